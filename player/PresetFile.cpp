@@ -2,72 +2,30 @@
 
 #include "PlatformError.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
+#include "FileReplace.h"
+#include "PresetText.h"
 
-#include <array>
+#include <QFile>
+
 #include <limits>
 #include <optional>
 #include <utility>
 
 namespace {
 
-// Windows-1252 differs from Latin-1 only in 0x80..0x9F. The five codes it
-// leaves undefined map to the C1 controls, as Windows itself decodes them.
-constexpr std::array<char16_t, 32> Cp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString DecodeCp1252(const QByteArray& bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        text.append(byte >= 0x80 && byte <= 0x9F ? QChar(Cp1252High[byte - 0x80]) : QChar(byte));
-    }
-    return text;
-}
-
-// Each line on its own: a file written as UTF-8 to which an older
-// installation added a Windows-1252 line keeps both kinds of names.
-QString DecodeLine(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        return DecodeCp1252(bytes);
-    return text;
-}
-
-// The file as lines without their line ends; nullopt when it exists but
-// cannot be read. A missing file is an empty list.
-std::optional<QStringList> LoadLines(const QString& path)
+// The file's text; nullopt when it exists but cannot be read. A missing file
+// is no lines, written as UTF-8 when it is created.
+std::optional<PresetText> LoadText(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
-        return QStringList();
+        return PresetText();
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-
-    QList<QByteArray> rawLines = bytes.split('\n');
-    if (!rawLines.isEmpty() && rawLines.last().isEmpty())
-        rawLines.removeLast();
-    QStringList lines;
-    lines.reserve(rawLines.size());
-    for (QByteArray& raw : rawLines) {
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        lines.append(DecodeLine(raw));
-    }
-    return lines;
+    return DecodePresetText(bytes);
 }
 
 [[noreturn]] void ThrowUnableToWrite(const QString& path)
@@ -75,31 +33,38 @@ std::optional<QStringList> LoadLines(const QString& path)
     throw PlatformError(QStringLiteral("Unable to write to %1").arg(path).toStdString());
 }
 
-void SaveLines(const QString& path, const QStringList& lines)
+void SaveText(const QString& path, const PresetText& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        ThrowUnableToWrite(path);
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += line.toUtf8();
-        bytes += '\n';
-    }
-    // commit() alone lets a short write through (a full disk, a file size
-    // limit) and would rename a truncated file over the old one; flush()
-    // reports it.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-        ThrowUnableToWrite(path);
+    ReplaceFileContents(path, EncodePresetText(text));
 }
 
 // The lines of a write start from the file as it is now; a file that exists
 // but cannot be read must not be replaced by one holding only the new key.
-QStringList LoadLinesForWrite(const QString& path)
+PresetText LoadTextForWrite(const QString& path)
 {
-    std::optional<QStringList> lines = LoadLines(path);
-    if (!lines)
+    std::optional<PresetText> text = LoadText(path);
+    if (!text)
         ThrowUnableToWrite(path);
-    return *lines;
+    return *text;
+}
+
+bool IsQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+// One pair of matching quotes around a value is not part of it, as the
+// profile functions read it: Num="12" is 12, 8910='Jazz' is Jazz.
+QString Unquoted(const QString& value)
+{
+    if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+QString ValueRead(const QString& text)
+{
+    return Unquoted(text.trimmed());
 }
 
 bool SectionHeader(const QString& line, QString* name)
@@ -121,7 +86,7 @@ bool KeyLine(const QString& line, QString* key, QString* value)
     if (equals < 0)
         return false;
     *key = text.left(equals).trimmed();
-    *value = text.mid(equals + 1).trimmed();
+    *value = ValueRead(text.mid(equals + 1));
     return true;
 }
 
@@ -182,9 +147,14 @@ QString HeaderLine(const QString& section)
     return QLatin1Char('[') + OneLine(section) + QLatin1Char(']');
 }
 
+// A value that reading would change (one in quotes of its own, or with
+// blanks around it) is written in quotes, so that it reads back whole.
 QString EntryLine(const QString& key, const QString& value)
 {
-    return OneLine(key) + QLatin1Char('=') + OneLine(value);
+    const QString text = OneLine(value);
+    if (ValueRead(text) != text)
+        return OneLine(key) + QStringLiteral("=\"") + text + QLatin1Char('"');
+    return OneLine(key) + QLatin1Char('=') + text;
 }
 
 // Drops every section of that name, keeping the blank lines that close each
@@ -217,21 +187,22 @@ PresetFile::PresetFile(QString path) : m_path(std::move(path)) {}
 
 QString PresetFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const std::optional<QStringList> lines = LoadLines(m_path);
-    if (!lines)
+    const std::optional<PresetText> text = LoadText(m_path);
+    if (!text)
         return defaultValue;
-    const qsizetype header = FindSection(*lines, section);
+    const QStringList& lines = text->lines;
+    const qsizetype header = FindSection(lines, section);
     if (header < 0)
         return defaultValue;
     QString value;
-    if (FindKey(*lines, header, key, &value) < 0)
+    if (FindKey(lines, header, key, &value) < 0)
         return defaultValue;
     return value;
 }
 
 int PresetFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const
 {
-    const QString text = ReadString(section, key, QString());
+    const QString text = ReadString(section, key, QString()).trimmed();
     qsizetype digits = 0;
     if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')))
         digits = 1;
@@ -250,7 +221,8 @@ int PresetFile::ReadInteger(const QString& section, const QString& key, int defa
 
 void PresetFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    QStringList lines = LoadLinesForWrite(m_path);
+    PresetText text = LoadTextForWrite(m_path);
+    QStringList& lines = text.lines;
     const qsizetype header = FindSection(lines, section);
     if (header < 0) {
         lines.append(HeaderLine(section));
@@ -267,7 +239,7 @@ void PresetFile::WriteString(const QString& section, const QString& key, const Q
             lines.insert(at, EntryLine(key, value));
         }
     }
-    SaveLines(m_path, lines);
+    SaveText(m_path, text);
 }
 
 void PresetFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -277,9 +249,9 @@ void PresetFile::WriteInteger(const QString& section, const QString& key, int va
 
 void PresetFile::EraseSection(const QString& section)
 {
-    QStringList lines = LoadLinesForWrite(m_path);
-    if (RemoveSections(lines, section, QStringList()))
-        SaveLines(m_path, lines);
+    PresetText text = LoadTextForWrite(m_path);
+    if (RemoveSections(text.lines, section, QStringList()))
+        SaveText(m_path, text);
 }
 
 void PresetFile::ReplaceSection(const QString& section, const Entries& entries)
@@ -288,8 +260,8 @@ void PresetFile::ReplaceSection(const QString& section, const Entries& entries)
     for (const auto& [key, value] : entries)
         block.append(EntryLine(key, value));
 
-    QStringList lines = LoadLinesForWrite(m_path);
-    if (!RemoveSections(lines, section, block))
-        lines.append(block);
-    SaveLines(m_path, lines);
+    PresetText text = LoadTextForWrite(m_path);
+    if (!RemoveSections(text.lines, section, block))
+        text.lines.append(block);
+    SaveText(m_path, text);
 }

@@ -9,18 +9,22 @@
 // - a missing file, section or key reads as the caller's default;
 // - section and key names match without regard to case; the first section
 //   and the first key of a name count, later duplicates are kept untouched;
-// - values are trimmed of surrounding blanks when read;
+// - values are trimmed of surrounding blanks when read, and then one pair of
+//   matching quotes around them (" or ') is dropped; a value that would not
+//   read back whole that way is written in double quotes;
 // - lines it does not understand (comments, lines without "=", text before
 //   the first section) and all other sections are kept as they are;
 // - nothing is cached: every call reads the file afresh, so a change made by
 //   another writer between two calls is seen by the next;
-// - every write replaces the whole file atomically (a temporary file in the
-//   same folder, flushed, then renamed over it); a write the system refuses
-//   throws PlatformError "Unable to write to <full path>" and leaves the old
-//   file as it was;
+// - every write replaces the whole file, atomically wherever the folder
+//   allows it (see ReplaceFileContents); a write the system refuses throws
+//   PlatformError "Unable to write to <full path>" and leaves the old file
+//   as it was;
 // - text is written as UTF-8 with LF line ends (CRLF and LF are both read);
 //   a line whose bytes are not valid UTF-8 is read as Windows-1252, so names
-//   written by older installations survive and are rewritten as UTF-8;
+//   written by older installations survive and are rewritten as UTF-8. A
+//   file that starts with a byte-order mark (UTF-8, or UTF-16 in either byte
+//   order) is read in that encoding and written back in it, mark included;
 // - a line break inside a value written would split it into two lines, so it
 //   is written as a blank.
 class PresetFile {

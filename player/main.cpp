@@ -1,6 +1,8 @@
 #include "AcpiDevice.h"
 #include "Edit.h"
 #include "Editsub.h"
+#include "FileReplace.h"
+#include "FileSystemCalls.h"
 #include "Mixer.h"
 #include "Radio.h"
 #include "SessionEvents.h"
@@ -15,6 +17,10 @@
 
 int main(int argc, char* argv[])
 {
+    // A full preset file at the file-size limit must be reported, not end
+    // the program before the close sequence has run.
+    ReportFileSizeLimitAsError();
+
     // A second copy ends at once, silently: the running one is not touched.
     if (!ClaimSingleInstance("SolvaneMutex"))
         return 0;
@@ -24,6 +30,9 @@ int main(int argc, char* argv[])
     try {
         RadioServices services;
         services.AppDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+        // Safe only now that this copy holds the single-instance claim: no
+        // other copy can be half way through a write.
+        RemoveLeftoverTemporaryFiles(services.AppDir + QStringLiteral("Solvane.cfg"));
         services.Messages = &messages;
         services.CreateAcpiDevice = [] { return CreateAcpiDevice(); };
         services.OpenMixer = [] { return OpenSystemMixer(); };

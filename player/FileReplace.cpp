@@ -1,0 +1,124 @@
+#include "FileReplace.h"
+
+#include "FileSystemCalls.h"
+#include "PlatformError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+[[noreturn]] void ThrowUnableToWrite(const QString& path)
+{
+    throw PlatformError(QStringLiteral("Unable to write to %1").arg(path).toStdString());
+}
+
+// The file the writes land in: a link is followed, so that the link stays.
+QString FinalPath(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
+QString TemporaryPath(const QString& finalPath)
+{
+    const quint32 tag = QRandomGenerator::system()->generate();
+    return finalPath + QStringLiteral(".%1.tmp").arg(tag, 8, 16, QLatin1Char('0'));
+}
+
+// Only names this writer makes: "Solvane.cfg.backup" is the user's.
+QRegularExpression TemporaryName(const QString& fileName)
+{
+    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(fileName) +
+                              QStringLiteral("\\.[0-9a-f]{8}\\.tmp$"));
+}
+
+// A new file of its own, never one that is already there; null when the
+// folder refuses it.
+std::unique_ptr<QFile> CreateTemporary(const QString& finalPath)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        auto file = std::make_unique<QFile>(TemporaryPath(finalPath));
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return file;
+        if (!file->exists())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// A short write (a full disk, the file-size limit) must not pass: the file
+// would be taken for whole.
+bool WriteWhole(QFile& file, const QByteArray& bytes)
+{
+    return file.write(bytes) == bytes.size() && SyncToDisk(file.handle());
+}
+
+bool OverwriteInPlace(QFile& file, const QByteArray& bytes)
+{
+    return file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size()) &&
+           SyncToDisk(file.handle());
+}
+
+// Opened without truncating, so the old bytes stay until the new ones are
+// written over them; on a refusal they go back, into room they held before.
+bool ReplaceInPlace(const QString& finalPath, const QByteArray& bytes)
+{
+    QFile file(finalPath);
+    if (!QFileInfo(finalPath).isFile() || !file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (OverwriteInPlace(file, bytes))
+        return true;
+    file.unsetError();
+    OverwriteInPlace(file, old);
+    return false;
+}
+
+} // namespace
+
+void ReplaceFileContents(const QString& path, const QByteArray& bytes)
+{
+    const QString finalPath = FinalPath(path);
+    const QFileInfo target(finalPath);
+    // Renaming over a read-only file would succeed; the user made it
+    // read-only to keep it.
+    if (target.exists() && !target.isWritable())
+        ThrowUnableToWrite(path);
+
+    const std::unique_ptr<QFile> temporary = CreateTemporary(finalPath);
+    if (!temporary) {
+        if (!ReplaceInPlace(finalPath, bytes))
+            ThrowUnableToWrite(path);
+        return;
+    }
+    if (target.exists())
+        temporary->setPermissions(target.permissions());
+    const bool written = WriteWhole(*temporary, bytes);
+    temporary->close();
+    if (!written || !RenameOver(temporary->fileName(), finalPath)) {
+        temporary->remove();
+        ThrowUnableToWrite(path);
+    }
+}
+
+void RemoveLeftoverTemporaryFiles(const QString& path)
+{
+    const QFileInfo target(FinalPath(path));
+    const QRegularExpression leftover = TemporaryName(target.fileName());
+    const QDir folder = target.dir();
+    const QStringList names =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QFileInfo entry(folder.filePath(name));
+        if (leftover.match(name).hasMatch() && entry.isFile() && !entry.isSymLink())
+            QFile::remove(entry.filePath());
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces the whole contents of the file at path (a symbolic link is
+// followed to the file it names), creating it when missing:
+// - normally atomically: the bytes go to a new temporary file beside it
+//   ("<name>.<8 hex digits>.tmp"), reach the disk, and the temporary file is
+//   renamed over the old one, so a crash, a kill or a full disk never leaves
+//   half a file;
+// - when the folder refuses the temporary file but the file itself may be
+//   written, in place. A write refused on the way (a full disk, the
+//   file-size limit) then puts the old bytes back, but a crash or power loss
+//   in the middle of it can leave a mix of old and new.
+// A file that exists but is read-only, or a write the system refuses,
+// throws PlatformError "Unable to write to <path>" and keeps the old file.
+void ReplaceFileContents(const QString& path, const QByteArray& bytes);
+
+// Removes the temporary files that writes to the file at path left behind
+// when the process was killed on the way: regular files of the writer's
+// exact name pattern only, never a folder or what a link points to. Call it
+// only while no other writer of that file can be running.
+void RemoveLeftoverTemporaryFiles(const QString& path);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The few file operations the preset writer needs that Qt does not offer.
+
+// Forces what was written through the open file descriptor onto the disk.
+bool SyncToDisk(int fd);
+
+// Puts the file from in the place of the file to in one step: a reader sees
+// either the old file or the new one, never a mix.
+bool RenameOver(const QString& from, const QString& to);
+
+// A write past the process's file-size limit then fails as an error the
+// writer reports ("Unable to write to ...") instead of ending the process.
+void ReportFileSizeLimitAsError();

@@ -1,0 +1,112 @@
+#include "PresetText.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <array>
+
+namespace {
+
+constexpr char Utf8Mark[] = "\xEF\xBB\xBF";
+constexpr char Utf16LEMark[] = "\xFF\xFE";
+constexpr char Utf16BEMark[] = "\xFE\xFF";
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F. The five codes it
+// leaves undefined map to the C1 controls, as Windows itself decodes them.
+constexpr std::array<char16_t, 32> Cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString DecodeCp1252(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        text.append(byte >= 0x80 && byte <= 0x9F ? QChar(Cp1252High[byte - 0x80]) : QChar(byte));
+    }
+    return text;
+}
+
+// Each line on its own: a file written as UTF-8 to which an older
+// installation added a Windows-1252 line keeps both kinds of names. A mark
+// at the start of a line is a character of that line, not a mark.
+QString DecodeUtf8Line(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return DecodeCp1252(bytes);
+    return text;
+}
+
+QStringList Utf8Lines(const QByteArray& bytes)
+{
+    QList<QByteArray> rawLines = bytes.split('\n');
+    if (!rawLines.isEmpty() && rawLines.last().isEmpty())
+        rawLines.removeLast();
+    QStringList lines;
+    lines.reserve(rawLines.size());
+    for (QByteArray& raw : rawLines) {
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        lines.append(DecodeUtf8Line(raw));
+    }
+    return lines;
+}
+
+QStringList Utf16Lines(const QByteArray& bytes, QStringDecoder::Encoding encoding)
+{
+    QStringDecoder utf16(encoding, QStringDecoder::Flag::ConvertInitialBom);
+    QStringList lines = QString(utf16(bytes)).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
+}
+
+QString Joined(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines) {
+        text += line;
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QByteArray Utf16Bytes(const QStringList& lines, QStringEncoder::Encoding encoding)
+{
+    QStringEncoder utf16(encoding);
+    return utf16(Joined(lines));
+}
+
+} // namespace
+
+PresetText DecodePresetText(const QByteArray& bytes)
+{
+    if (bytes.startsWith(Utf16LEMark))
+        return {PresetEncoding::Utf16LE, Utf16Lines(bytes.mid(2), QStringDecoder::Utf16LE)};
+    if (bytes.startsWith(Utf16BEMark))
+        return {PresetEncoding::Utf16BE, Utf16Lines(bytes.mid(2), QStringDecoder::Utf16BE)};
+    if (bytes.startsWith(Utf8Mark))
+        return {PresetEncoding::Utf8WithMark, Utf8Lines(bytes.mid(3))};
+    return {PresetEncoding::Utf8, Utf8Lines(bytes)};
+}
+
+QByteArray EncodePresetText(const PresetText& text)
+{
+    switch (text.encoding) {
+    case PresetEncoding::Utf8WithMark: return Utf8Mark + Joined(text.lines).toUtf8();
+    case PresetEncoding::Utf16LE: return Utf16LEMark + Utf16Bytes(text.lines, QStringEncoder::Utf16LE);
+    case PresetEncoding::Utf16BE: return Utf16BEMark + Utf16Bytes(text.lines, QStringEncoder::Utf16BE);
+    case PresetEncoding::Utf8: break;
+    }
+    return Joined(text.lines).toUtf8();
+}
