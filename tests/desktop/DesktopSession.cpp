@@ -84,7 +84,8 @@ QByteArray PlayerInstall::ReadPresets() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::unique_ptr<QProcess> PlayerInstall::Start(const DesktopSession& session) const
+std::unique_ptr<QProcess> PlayerInstall::Start(const DesktopSession& session,
+                                               const std::function<void()>& inChild) const
 {
     auto player = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -93,6 +94,8 @@ std::unique_ptr<QProcess> PlayerInstall::Start(const DesktopSession& session) co
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     player->setProcessEnvironment(environment);
     player->setProgram(QDir(m_dir.path()).filePath(QStringLiteral("solvane")));
+    if (inChild)
+        player->setChildProcessModifier(inChild);
     player->start();
     player->waitForStarted(5000);
     return player;

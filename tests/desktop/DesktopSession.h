@@ -50,8 +50,9 @@ public:
     void WritePresets(const QByteArray& contents) const;
     QByteArray ReadPresets() const;
 
-    // Starts the player on the session's display.
-    std::unique_ptr<QProcess> Start(const DesktopSession& session) const;
+    // Starts the player on the session's display; inChild, when given, runs
+    // in the player's process just before the program starts (to set limits).
+    std::unique_ptr<QProcess> Start(const DesktopSession& session, const std::function<void()>& inChild = {}) const;
 
 private:
     QTemporaryDir m_dir;
