@@ -1,8 +1,7 @@
 #include "PresetFile.h"
 
-#include "PlatformError.h"
-
 #include "FileReplace.h"
+#include "PlatformError.h"
 #include "PresetText.h"
 
 #include <QFile>

@@ -17,8 +17,8 @@
 
 int main(int argc, char* argv[])
 {
-    // A full preset file at the file-size limit must be reported, not end
-    // the program before the close sequence has run.
+    // A preset write past the file-size limit is shown as a refused write;
+    // the signal would end the program before the close sequence has run.
     ReportFileSizeLimitAsError();
 
     // A second copy ends at once, silently: the running one is not touched.
