@@ -17,9 +17,11 @@ bool IsTuner(const HidIdentity& identity)
     return identity.vendorId == MarlowinVendorId && identity.productId == MarlowinProductId;
 }
 
+// The report, one byte longer than the data, must still be countable in the
+// caller's signed 32-bit count: that keeps every count computed below in range.
 bool Acceptable(std::uint32_t length, const void* buffer)
 {
-    return length <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())
+    return length < static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())
         && (length == 0 || buffer != nullptr);
 }
 

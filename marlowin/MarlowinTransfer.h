@@ -16,7 +16,7 @@ void* MarlowinNoDevice();
 // handles of devices that do not match are closed again.
 void* MarlowinOpenDevice(MarlowinServices& services);
 
-// A length above INT32_MAX (whose report size or count would not fit) or a
+// A length of INT32_MAX or more (whose report size would not fit the count) or a
 // missing buffer for a nonzero length is refused: result 0, count -1, nothing
 // sent or touched. So is a failed allocation.
 int MarlowinWriteBuffer(MarlowinServices& services, void* device, std::uint32_t length,

@@ -35,6 +35,7 @@ public:
     std::vector<std::uint8_t> written;
     std::vector<std::uint8_t> inputReport;
     int allocations = 0;
+    int allocationsAsked = 0;
 
     static void* HandleOf(std::size_t index) { return reinterpret_cast<void*>(0x100 + index); }
 
@@ -79,9 +80,11 @@ public:
         return 1;
     }
 
+    // Has no room for the gigabyte reports of absurd lengths.
     std::uint8_t* AllocateZeroed(std::size_t size) override
     {
-        if (allocationFails)
+        ++allocationsAsked;
+        if (allocationFails || size > 0x100000)
             return nullptr;
         ++allocations;
         return static_cast<std::uint8_t*>(std::calloc(size, 1));
@@ -230,6 +233,7 @@ TEST_F(MarlowinTransferTest, RefusedBeforeAnythingIsSent)
     const Row rows[] = {
         {"report size would wrap", std::numeric_limits<std::uint32_t>::max(), true, false},
         {"count would not fit", 0x80000000u, true, false},
+        {"count with the report id would not fit", 0x7FFFFFFFu, true, false},
         {"no buffer", 4, false, false},
         {"allocation fails", 4, true, true},
     };
@@ -245,6 +249,8 @@ TEST_F(MarlowinTransferTest, RefusedBeforeAnythingIsSent)
         count = 0;
         EXPECT_EQ(MarlowinReadBuffer(hid, device, row.length, data, &count), 0);
         EXPECT_EQ(count, -1);
+        EXPECT_EQ(hid.allocationsAsked, row.allocationFails ? 2 : 0) << "refused before a report is made";
+        hid.allocationsAsked = 0;
     }
     EXPECT_TRUE(hid.written.empty());
     EXPECT_EQ(buffer, (std::array<std::uint8_t, 4>{0xEE, 0xEE, 0xEE, 0xEE}));
