@@ -98,6 +98,40 @@ private:
 
 } // namespace
 
+bool UsesNumberedReports(const std::vector<std::uint8_t>& descriptor)
+{
+    constexpr std::uint8_t LongItem = 0xFE;
+    constexpr std::uint8_t ReportIdItem = 0x84; // global item, tag 8
+    std::size_t at = 0;
+    while (at < descriptor.size()) {
+        const std::uint8_t prefix = descriptor[at];
+        if (prefix == LongItem) {
+            // Size byte and tag byte, then the data.
+            if (at + 1 >= descriptor.size())
+                return false;
+            at += 3 + descriptor[at + 1];
+            continue;
+        }
+        if ((prefix & 0xFC) == ReportIdItem)
+            return true;
+        static constexpr std::size_t DataSize[] = {0, 1, 2, 4};
+        at += 1 + DataSize[prefix & 0x03];
+    }
+    return false;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadHidrawReportDescriptor(int fd)
+{
+    int size = 0;
+    if (ioctl(fd, HIDIOCGRDESCSIZE, &size) < 0 || size < 0 || size > HID_MAX_DESCRIPTOR_SIZE)
+        return std::nullopt;
+    hidraw_report_descriptor descriptor{};
+    descriptor.size = static_cast<std::uint32_t>(size);
+    if (ioctl(fd, HIDIOCGRDESC, &descriptor) < 0)
+        return std::nullopt;
+    return std::vector<std::uint8_t>(descriptor.value, descriptor.value + size);
+}
+
 std::optional<HidIdentity> ParseHidId(const std::string& uevent)
 {
     std::istringstream lines(uevent);
@@ -123,9 +157,11 @@ std::optional<HidIdentity> ParseHidId(const std::string& uevent)
     return std::nullopt;
 }
 
-MarlowinLinuxServices::MarlowinLinuxServices(std::string sysfsRoot, std::string devRoot)
+MarlowinLinuxServices::MarlowinLinuxServices(std::string sysfsRoot, std::string devRoot,
+                                             ReportDescriptorReader descriptorOf)
     : m_sysfsRoot(std::move(sysfsRoot))
     , m_devRoot(std::move(devRoot))
+    , m_descriptorOf(std::move(descriptorOf))
 {
 }
 
@@ -173,12 +209,21 @@ int MarlowinLinuxServices::Write(void* device, const std::uint8_t* report, std::
 int MarlowinLinuxServices::Read(void* device, std::uint8_t* report, std::uint32_t size,
                                 std::uint32_t* read)
 {
+    *read = 0;
+    if (size == 0)
+        return 0;
+    const int fd = FdFromHandle(device);
+    const std::optional<std::vector<std::uint8_t>> descriptor = m_descriptorOf(fd);
+    const std::uint32_t idBytes = descriptor && UsesNumberedReports(*descriptor) ? 0 : 1;
+    report[0] = 0;
     ssize_t count;
     do {
-        count = ::read(FdFromHandle(device), report, size);
+        count = ::read(fd, report + idBytes, size - idBytes);
     } while (count < 0 && errno == EINTR);
-    *read = count < 0 ? 0 : static_cast<std::uint32_t>(count);
-    return count < 0 ? 0 : 1;
+    if (count < 0)
+        return 0;
+    *read = static_cast<std::uint32_t>(count) + idBytes;
+    return 1;
 }
 
 int MarlowinLinuxServices::Close(void* device)

@@ -47,7 +47,10 @@ public:
     // Results are the platform's success values, nonzero on success.
     virtual int Write(void* device, const std::uint8_t* report, std::uint32_t size,
                       std::uint32_t* written) = 0;
-    // Waits until the device delivers an input report.
+    // Waits until the device delivers an input report. The report arrives as
+    // the Windows HID class driver frames it, whatever the OS: its report id
+    // first (0 for a device without numbered reports), then its data; read
+    // counts the id too.
     virtual int Read(void* device, std::uint8_t* report, std::uint32_t size, std::uint32_t* read) = 0;
     virtual int Close(void* device) = 0;
 

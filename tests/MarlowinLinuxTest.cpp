@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -93,7 +94,18 @@ TEST_F(MarlowinLinuxTest, NoTunerMeansNoDeviceAndNoLeftOverHandles)
     EXPECT_EQ(MarlowinOpenDevice(services), MarlowinNoDevice());
 }
 
-TEST_F(MarlowinLinuxTest, ReportsTravelWithTheirReportId)
+// A vendor-defined device with 8-byte input and output reports, as the tuner
+// describes itself, and the same with its reports numbered 7.
+const std::vector<std::uint8_t> TunerDescriptor{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26,
+                                                0xFF, 0x00, 0x75, 0x08, 0x95, 0x08, 0x09, 0x01, 0x81, 0x02,
+                                                0x09, 0x01, 0x91, 0x02, 0xC0};
+const std::vector<std::uint8_t> NumberedDescriptor{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x07,
+                                                   0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x08,
+                                                   0x09, 0x01, 0x81, 0x02, 0x09, 0x01, 0x91, 0x02, 0xC0};
+
+// hidraw wants the report number in front of what is written, 0 for a device
+// without numbered reports, and takes it off before the device sees the data.
+TEST_F(MarlowinLinuxTest, WritesPutReportNumberZeroInFront)
 {
     AddHidraw("hidraw0", TunerId);
     auto services = Services();
@@ -112,21 +124,77 @@ TEST_F(MarlowinLinuxTest, ReportsTravelWithTheirReportId)
     EXPECT_EQ(std::vector<std::uint8_t>(onDevice.begin(), onDevice.begin() + 9),
               (std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 
-    const std::array<std::uint8_t, 9> first{0, 21, 22, 23, 24, 25, 26, 27, 28};
-    const std::array<std::uint8_t, 3> second{0, 31, 32};
-    ASSERT_EQ(write(tuner, first.data(), first.size()), 9);
-    ASSERT_EQ(write(tuner, second.data(), second.size()), 3);
-    std::array<std::uint8_t, 8> buffer{};
-    EXPECT_EQ(MarlowinReadBuffer(services, device, 8, buffer.data(), &count), 1);
-    EXPECT_EQ(count, 8);
-    EXPECT_EQ(buffer, (std::array<std::uint8_t, 8>{21, 22, 23, 24, 25, 26, 27, 28}));
-    buffer.fill(0);
-    EXPECT_EQ(MarlowinReadBuffer(services, device, 8, buffer.data(), &count), 1);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(buffer, (std::array<std::uint8_t, 8>{31, 32, 0, 0, 0, 0, 0, 0}));
-
     close(tuner);
     EXPECT_EQ(MarlowinCloseDevice(services, device), 1);
+}
+
+// hidraw hands over a report with its number in front only when the device
+// numbers its reports; the caller gets the data alone either way.
+TEST_F(MarlowinLinuxTest, ReadsGiveEveryDataByteOfAReport)
+{
+    struct Row {
+        const char* name;
+        std::optional<std::vector<std::uint8_t>> descriptor;
+        std::vector<std::uint8_t> deliveredInFront;
+    };
+    const Row rows[] = {
+        {"reports without numbers", TunerDescriptor, {}},
+        {"a node that tells no descriptor", std::nullopt, {}},
+        {"numbered reports", NumberedDescriptor, {7}},
+    };
+    AddHidraw("hidraw0", TunerId);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MarlowinLinuxServices services((root / "sys").string(), (root / "dev").string(),
+                                       [&row](int) { return row.descriptor; });
+        void* device = MarlowinOpenDevice(services);
+        ASSERT_NE(device, MarlowinNoDevice());
+        const int tuner = open(Node("hidraw0").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(tuner, 0);
+        ASSERT_EQ(fcntl(tuner, F_SETFL, fcntl(tuner, F_GETFL) | O_DIRECT), 0);
+
+        std::vector<std::uint8_t> first = row.deliveredInFront;
+        first.insert(first.end(), {21, 22, 23, 24, 25, 26, 27, 28});
+        std::vector<std::uint8_t> second = row.deliveredInFront;
+        second.insert(second.end(), {31, 32});
+        ASSERT_EQ(write(tuner, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+        ASSERT_EQ(write(tuner, second.data(), second.size()), static_cast<ssize_t>(second.size()));
+
+        std::array<std::uint8_t, 8> buffer{};
+        std::int32_t count = 0;
+        EXPECT_EQ(MarlowinReadBuffer(services, device, 8, buffer.data(), &count), 1);
+        EXPECT_EQ(count, 8);
+        EXPECT_EQ(buffer, (std::array<std::uint8_t, 8>{21, 22, 23, 24, 25, 26, 27, 28}));
+        buffer.fill(0);
+        EXPECT_EQ(MarlowinReadBuffer(services, device, 8, buffer.data(), &count), 1);
+        EXPECT_EQ(count, 2);
+        EXPECT_EQ(buffer, (std::array<std::uint8_t, 8>{31, 32, 0, 0, 0, 0, 0, 0}));
+
+        close(tuner);
+        EXPECT_EQ(MarlowinCloseDevice(services, device), 1);
+    }
+}
+
+TEST(UsesNumberedReportsTest, FindsAReportIdItemAndOnlyThat)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::uint8_t> descriptor;
+        bool numbered;
+    };
+    const Row rows[] = {
+        {"the tuner's", TunerDescriptor, false},
+        {"numbered", NumberedDescriptor, true},
+        {"empty", {}, false},
+        {"0x85 as the data of a logical maximum", {0x26, 0x85, 0x00, 0x81, 0x02}, false},
+        {"0x85 inside a long item", {0xFE, 0x02, 0x10, 0x85, 0x07, 0x81, 0x02}, false},
+        {"report id after a long item", {0xFE, 0x01, 0x10, 0x00, 0x85, 0x02}, true},
+        {"cut off in a long item", {0x09, 0x01, 0xFE}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(UsesNumberedReports(row.descriptor), row.numbered);
+    }
 }
 
 TEST(ParseHidIdTest, ReadsVendorAndProductFromTheIdLine)
