@@ -34,4 +34,5 @@ add_test(NAME LinuxExportsTest
 
 add_test(NAME TunerprobeTest
   COMMAND ${CMAKE_COMMAND} -DTUNERPROBE=$<TARGET_FILE:tunerprobe>
+    -DCOPY_DIR=${CMAKE_CURRENT_BINARY_DIR}/tunerprobe-copy
     -P ${CMAKE_CURRENT_LIST_DIR}/TunerprobeTest.cmake)
