@@ -1,5 +1,6 @@
 # Korvel and Marlowin: their transfer logic against in-memory devices, their
-# Linux backends against a temporary sysfs and /dev tree, their export tables.
+# Linux backends against a temporary sysfs and /dev tree, their export tables;
+# tunerprobe and its link to Korvel.
 
 solvane_add_test(KorvelTest
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/KorvelTest.cpp
@@ -13,6 +14,11 @@ solvane_add_test(KorvelLinuxTest
 solvane_add_test(MarlowinLinuxTest
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MarlowinLinuxTest.cpp
   LIBS MarlowinCore)
+solvane_add_test(KorvelLinkTest
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/KorvelLinkTest.cpp ${CMAKE_SOURCE_DIR}/tools/tunerprobe/KorvelLink.cpp
+  LIBS KorvelCore)
+target_include_directories(KorvelLinkTest PRIVATE ${CMAKE_SOURCE_DIR}/tools/tunerprobe
+  $<TARGET_PROPERTY:Korvel,INTERFACE_INCLUDE_DIRECTORIES>)
 
 # The Windows DLLs come from the mingw-w64 cross-build (scripts/build-windows),
 # which scripts/test runs before ctest.

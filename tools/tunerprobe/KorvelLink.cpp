@@ -28,10 +28,12 @@ public:
 
     std::optional<std::int64_t> Write(const std::vector<std::uint8_t>& block) override
     {
-        std::uint32_t count = 0;
-        if (!ZI65D4_WriteBuffer(m_device, static_cast<std::uint32_t>(block.size()), block.data(), &count))
+        // The count a write gets back is the driver's reply, none for a write
+        // request; the request carried the whole block.
+        std::uint32_t replied = 0;
+        if (!ZI65D4_WriteBuffer(m_device, static_cast<std::uint32_t>(block.size()), block.data(), &replied))
             return std::nullopt;
-        return count;
+        return static_cast<std::int64_t>(block.size());
     }
 
     std::optional<std::vector<std::uint8_t>> Read(std::uint32_t length) override

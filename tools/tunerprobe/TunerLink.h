@@ -16,7 +16,7 @@ public:
     virtual std::uint32_t TransferLimit() const = 0;
     // True when the library found and opened the tuner.
     virtual bool Open() = 0;
-    // The count the library reports, or nothing when the transfer failed.
+    // The bytes the tuner was sent, or nothing when the transfer failed.
     virtual std::optional<std::int64_t> Write(const std::vector<std::uint8_t>& block) = 0;
     // The bytes the library reports as received, or nothing when the transfer failed.
     virtual std::optional<std::vector<std::uint8_t>> Read(std::uint32_t length) = 0;
