@@ -2,6 +2,7 @@
 target_sources(solvane_platform PRIVATE
   ModuleLoaderLinux.cpp
   RadioModuleApi.cpp
+  SingleInstanceLinux.h
   SingleInstanceLinux.cpp
   SkinPicture.cpp
   Regions.cpp)

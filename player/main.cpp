@@ -22,11 +22,18 @@ int main(int argc, char* argv[])
     ReportFileSizeLimitAsError();
 
     // A second copy ends at once, silently: the running one is not touched.
-    if (!ClaimSingleInstance("SolvaneMutex"))
+    const SingleInstanceClaim claim = ClaimSingleInstance("SolvaneMutex");
+    if (claim.result == SingleInstanceClaim::Result::HeldElsewhere)
         return 0;
 
     DesktopMessages messages;
     SolvaneApplication app(argc, argv, messages);
+    // A lock place that someone else may have planted is neither used nor
+    // quietly passed over: the user is told where it is.
+    if (claim.result == SingleInstanceClaim::Result::Refused) {
+        messages.Show({QString::fromStdString(claim.problem), QString::fromLatin1(ApplicationTitle), MessageIcon::Stop});
+        return 0;
+    }
     try {
         RadioServices services;
         services.AppDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));

@@ -1,5 +1,8 @@
 # Desktop tests: the real program under a private Xvfb, driven with xdotool.
+# The program claims one lock per user, wherever it runs, so its copies take
+# turns.
 solvane_add_test(DesktopTest
+  RESOURCE_LOCK solvane-program
   SOURCES
     desktop/DesktopMain.cpp
     desktop/DesktopSession.cpp

@@ -7,7 +7,7 @@ add_dependencies(ModuleLoaderTest Tessmod)
 
 add_executable(SingleInstanceProbe SingleInstanceProbe.cpp)
 target_link_libraries(SingleInstanceProbe PRIVATE solvane_platform)
-solvane_add_test(SingleInstanceTest SOURCES SingleInstanceTest.cpp LIBS Qt6::Core)
+solvane_add_test(SingleInstanceTest SOURCES SingleInstanceTest.cpp LIBS solvane_platform)
 target_compile_definitions(SingleInstanceTest PRIVATE SINGLE_INSTANCE_PROBE="$<TARGET_FILE:SingleInstanceProbe>")
 add_dependencies(SingleInstanceTest SingleInstanceProbe)
 

@@ -62,7 +62,7 @@ PlayerInstall::PlayerInstall()
 {
     const QDir built(QStringLiteral(SOLVANE_APPDIR_BUILT));
     const QDir target(m_dir.path());
-    bool ok = m_dir.isValid() && m_runtime.isValid();
+    bool ok = m_dir.isValid();
     for (const char* name : {"solvane", "libTessmod.so", "libContora.so"})
         ok = ok && QFile::copy(built.filePath(QString::fromLatin1(name)), target.filePath(QString::fromLatin1(name)));
     ok = ok && QFile::link(built.filePath(QStringLiteral("RES")), target.filePath(QStringLiteral("RES")));
@@ -91,7 +91,6 @@ std::unique_ptr<QProcess> PlayerInstall::Start(const DesktopSession& session,
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), session.Display());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     player->setProcessEnvironment(environment);
     player->setProgram(QDir(m_dir.path()).filePath(QStringLiteral("solvane")));
     if (inChild)

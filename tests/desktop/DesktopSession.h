@@ -38,8 +38,8 @@ QPoint ControlPoint(const QString& maskResPath, int x, int y);
 
 // A copy of the program's folder (the player, both outside libraries and a
 // link to the skin) in a temporary folder, so the test's presets never
-// touch the build, and a private runtime folder for the single-instance
-// lock.
+// touch the build. The copy claims the user's single-instance lock like any
+// other: a radio the user runs keeps it from starting.
 class PlayerInstall {
 public:
     PlayerInstall();
@@ -56,7 +56,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QTemporaryDir m_runtime;
     bool m_ready = false;
 };
 
