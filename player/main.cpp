@@ -26,8 +26,13 @@ int main(int argc, char* argv[])
     if (claim.result == SingleInstanceClaim::Result::HeldElsewhere)
         return 0;
 
+    // The program ignores its command line: Qt is shown none of it, so not
+    // even its own options (-geometry, -platform, -style, ...) act.
+    char programName[] = "solvane";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
     DesktopMessages messages;
-    SolvaneApplication app(argc, argv, messages);
+    SolvaneApplication app(qtArgc, qtArgv, messages);
     // A lock place that someone else may have planted is neither used nor
     // quietly passed over: the user is told where it is.
     if (claim.result == SingleInstanceClaim::Result::Refused) {

@@ -9,6 +9,7 @@ solvane_add_test(DesktopTest
     desktop/MainWindowDesktopTest.cpp
     desktop/PresetsDesktopTest.cpp
     desktop/PresetFileDesktopTest.cpp
+    desktop/StartupDesktopTest.cpp
   LIBS solvane_windows)
 target_include_directories(DesktopTest PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
 add_dependencies(DesktopTest solvane Tessmod Contora)

@@ -84,7 +84,7 @@ QByteArray PlayerInstall::ReadPresets() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::unique_ptr<QProcess> PlayerInstall::Start(const DesktopSession& session,
+std::unique_ptr<QProcess> PlayerInstall::Start(const DesktopSession& session, const QStringList& arguments,
                                                const std::function<void()>& inChild) const
 {
     auto player = std::make_unique<QProcess>();
@@ -93,6 +93,7 @@ std::unique_ptr<QProcess> PlayerInstall::Start(const DesktopSession& session,
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     player->setProcessEnvironment(environment);
     player->setProgram(QDir(m_dir.path()).filePath(QStringLiteral("solvane")));
+    player->setArguments(arguments);
     if (inChild)
         player->setChildProcessModifier(inChild);
     player->start();

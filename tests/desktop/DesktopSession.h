@@ -50,9 +50,11 @@ public:
     void WritePresets(const QByteArray& contents) const;
     QByteArray ReadPresets() const;
 
-    // Starts the player on the session's display; inChild, when given, runs
-    // in the player's process just before the program starts (to set limits).
-    std::unique_ptr<QProcess> Start(const DesktopSession& session, const std::function<void()>& inChild = {}) const;
+    // Starts the player on the session's display with the given command line;
+    // inChild, when given, runs in the player's process just before the
+    // program starts (to set limits).
+    std::unique_ptr<QProcess> Start(const DesktopSession& session, const QStringList& arguments = {},
+                                    const std::function<void()>& inChild = {}) const;
 
 private:
     QTemporaryDir m_dir;

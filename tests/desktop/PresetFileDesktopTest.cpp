@@ -24,7 +24,7 @@ protected:
 
     void StartAndWaitForTheWindow(const std::function<void()>& inChild = {})
     {
-        player = install.Start(DesktopSession::Current(), inChild);
+        player = install.Start(DesktopSession::Current(), {}, inChild);
         ASSERT_TRUE(WaitFor([] { return PlayerWindowOrigin(DesktopSession::Current()).x() >= 0; }, 10000))
             << "the player did not come up";
     }
