@@ -23,3 +23,10 @@ void SetWindowRgn(QWidget* window, RegionHandle region)
     // No region means no shape: the whole window, as on Windows.
     window->setMask(region ? *region : QRegion());
 }
+
+bool FitsWindowShape(RegionHandle region, QSize window)
+{
+    constexpr int PiecesPerLine = 16;
+    return !region || (QRect(QPoint(0, 0), window).contains(region->boundingRect()) &&
+                       region->rectCount() <= PiecesPerLine * window.height());
+}

@@ -2,6 +2,7 @@
 
 #include "ChannelRows.h"
 #include "FaceSlots.h"
+#include "PlatformError.h"
 #include "Regions.h"
 #include "SkinImage.h"
 #include "SkinPicture.h"
@@ -76,8 +77,21 @@ void TfrmRadio::WriteFaceText(int x, int y, const QString& text)
 
 void TfrmRadio::BuildRegions()
 {
-    const QImage windowMask = LoadSkinPicture(m_state.AppDir, QStringLiteral("RES\\mask.bmp"));
+    // A mask of another size than the face, or one no face outline could
+    // need, is refused like an unreadable picture: as a window shape it would
+    // end the program at the display.
+    const QString maskPath = QStringLiteral("RES\\mask.bmp");
+    const QSize face(508, 340);
+    const auto refuse = [&] {
+        return PlatformError("Cannot use picture " + SkinFilePath(m_state.AppDir, maskPath).toStdString() +
+                             " as the window's shape");
+    };
+    const QImage windowMask = LoadSkinPicture(m_state.AppDir, maskPath);
+    if (windowMask.size() != face)
+        throw refuse();
     m_state.WindowRegion = m_state.GetPictureRegion(&windowMask, m_state.TransparentColor, 0);
+    if (!FitsWindowShape(m_state.WindowRegion, face))
+        throw refuse();
     SetWindowRgn(this, m_state.WindowRegion);
 
     auto build = [this](int slot, const QImage& mask) {

@@ -49,7 +49,20 @@ void RadioFixture::Install()
         return;
     m_installed = true;
     const QDir built(QStringLiteral(SOLVANE_APPDIR_BUILT));
-    ASSERT_TRUE(QFile::link(built.filePath(QStringLiteral("RES")), dir.filePath(QStringLiteral("RES"))));
+    if (replacedSkinFiles.empty()) {
+        ASSERT_TRUE(QFile::link(built.filePath(QStringLiteral("RES")), dir.filePath(QStringLiteral("RES"))));
+    } else {
+        const QDir builtSkin(built.filePath(QStringLiteral("RES")));
+        const QDir skin(dir.filePath(QStringLiteral("RES")));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("RES")));
+        for (const QString& entry : builtSkin.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (!replacedSkinFiles.count(entry)) {
+                ASSERT_TRUE(QFile::link(builtSkin.filePath(entry), skin.filePath(entry)));
+            }
+        }
+        for (const auto& [name, picture] : replacedSkinFiles)
+            ASSERT_TRUE(picture.save(skin.filePath(name), "BMP"));
+    }
     if (installRegionLibrary) {
         ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("libContora.so")),
                                 dir.filePath(QStringLiteral("libContora.so"))));

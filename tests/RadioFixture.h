@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ protected:
     QDateTime now = QDateTime(QDate(2026, 12, 11), QTime(9, 5, 7));
     std::unique_ptr<RecordingModule> module;
     RecordingModule::Variant moduleVariant = RecordingModule::Variant::Complete;
+    // Pictures of the RES folder itself ("mask.bmp") that this case replaces;
+    // the rest of the skin stays the generated one.
+    std::map<QString, QImage> replacedSkinFiles;
     bool installRegionLibrary = true;
     bool installModule = true;
     std::unique_ptr<TfrmRadio> radio;

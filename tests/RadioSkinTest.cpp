@@ -1,6 +1,7 @@
 #include "RadioOpsFixture.h"
 
 #include "ChannelRows.h"
+#include "PlatformError.h"
 #include "SkinImage.h"
 
 namespace {
@@ -205,5 +206,43 @@ TEST_F(RadioSkin, RestoreChannelRowsKeepsTheNamedRow)
     EXPECT_EQ(state.ChannelHover[2], 1);
     EXPECT_TRUE(RowShows(2, "channel_o.bmp"));
 }
+
+// Masks that as a window shape would make a request the display refuses.
+struct HostileMask {
+    const char* name;
+    QSize size;
+    bool checkerboard;
+};
+
+QImage MaskPicture(const HostileMask& row)
+{
+    QImage mask(row.size, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    if (row.checkerboard)
+        for (int y = 0; y < mask.height(); ++y)
+            for (int x = (y % 2); x < mask.width(); x += 2)
+                mask.setPixel(x, y, qRgb(255, 189, 255));
+    return mask;
+}
+
+class RadioWindowShape : public RadioOpsFixture, public ::testing::WithParamInterface<HostileMask> {};
+
+TEST_P(RadioWindowShape, AMaskNoFaceCouldNeedIsRefusedNamingTheFile)
+{
+    replacedSkinFiles["mask.bmp"] = MaskPicture(GetParam());
+    try {
+        Create();
+        ADD_FAILURE() << "the mask was taken";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot use picture " + AppDir().toStdString() + "RES/mask.bmp as the window's shape");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, RadioWindowShape,
+                         ::testing::Values(HostileMask{"LargeCheckerboard", {2500, 2500}, true},
+                                           HostileMask{"CheckerboardOfTheFacesSize", {508, 340}, true},
+                                           HostileMask{"OnePixelWiderThanTheFace", {509, 340}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
