@@ -118,12 +118,18 @@ std::vector<ScaleTick> ScaleTicks(int barLeft, int barRight)
     return ticks;
 }
 
-ScanCheck CheckScan(int direction, int startFrequency, int frequency, bool wrapped)
+ScanCheck CheckScan(const ScanTrack& scan, int frequency)
 {
+    const bool down = scan.direction == 0;
+    const long long againstStart = down ? 1LL * frequency - scan.startFrequency : 1LL * scan.startFrequency - frequency;
+    const long long againstPrevious =
+        down ? 1LL * frequency - scan.previousFrequency : 1LL * scan.previousFrequency - frequency;
+    const long long band = std::max(0LL, 1LL * scan.bandHigh - scan.bandLow);
+    const bool overTheEdge = againstPrevious > 0 && 2 * againstPrevious > band;
+
     ScanCheck check;
-    const bool movedBack = direction == 0 ? frequency > startFrequency : frequency < startFrequency;
-    check.wrapped = wrapped || movedBack;
-    const bool backAtStart = direction == 0 ? frequency <= startFrequency : frequency >= startFrequency;
-    check.ended = check.wrapped && backAtStart;
+    check.wrapped = scan.wrapped || againstStart > 0 || overTheEdge;
+    const bool backAtStart = againstStart <= 0;
+    check.ended = (check.wrapped && backAtStart) || (scan.wrapped && overTheEdge);
     return check;
 }

@@ -66,11 +66,28 @@ inline int LowLabelX(int barLeft) { return barLeft - 12; }
 inline int HighLabelX(int barRight) { return barRight - 24; }
 inline constexpr int LabelY = 187;
 
+// What the scan timer knows of a running scan between two of its ticks.
+struct ScanTrack {
+    int direction = 0;  // 0 down, 1 up
+    int startFrequency = 0;
+    // The reading of the last tick; the start frequency before the first.
+    int previousFrequency = 0;
+    bool wrapped = false;
+    // The band the module scans; an empty band makes every step against
+    // the scan's direction count as going over its edge.
+    int bandLow = 0;
+    int bandHigh = 0;
+};
+
 // One tick of the scan timer. The scan has wrapped once the frequency moved
-// against the scan's direction from its start; a wrapped scan that comes
-// back to its start has gone once round the band and must be ended there.
+// against the scan's direction from its start, or jumped against it by more
+// than half the band since the last tick (over the band's edge and on from
+// the other end: the only way a scan that began at the edge it runs away
+// from can show its wrap). A wrapped scan that comes back to its start, or
+// goes over the edge a second time, has gone once round the band and must
+// be ended there.
 struct ScanCheck {
     bool wrapped = false;
     bool ended = false;
 };
-ScanCheck CheckScan(int direction, int startFrequency, int frequency, bool wrapped);
+ScanCheck CheckScan(const ScanTrack& scan, int frequency);

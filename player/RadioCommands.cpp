@@ -227,6 +227,7 @@ void TfrmRadio::ScanCommand(int direction)
     m_state.ScanStartFrequency = m_state.Radio.GetFrequency(0);
     m_state.ScanDirection = direction;
     m_state.ScanWrapped = 0;
+    m_state.ScanPreviousFrequency = m_state.ScanStartFrequency;
     EraseStationName();
     tmrScan->start();
     {

@@ -48,6 +48,8 @@ struct RadioState {
     int ScanStartFrequency = 0;
     int ScanDirection = 0;
     int ScanWrapped = 0;
+    // The scan timer's last reading: a jump from it shows the scan going over the band's edge.
+    int ScanPreviousFrequency = 0;
 
     // Indexed by channel number 1..60; entry 0 is not used.
     std::array<int, MaxChannels + 1> ChannelFreq{};

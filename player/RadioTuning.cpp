@@ -72,9 +72,12 @@ void TfrmRadio::SetBarPointer()
 void TfrmRadio::tmrScanTimer()
 {
     int frequency = m_state.Radio.GetFrequency(0);
-    const ScanCheck check =
-        CheckScan(m_state.ScanDirection, m_state.ScanStartFrequency, frequency, m_state.ScanWrapped != 0);
+    const ScanCheck check = CheckScan({m_state.ScanDirection, m_state.ScanStartFrequency,
+                                       m_state.ScanPreviousFrequency, m_state.ScanWrapped != 0, m_state.BandLow,
+                                       m_state.BandHigh},
+                                      frequency);
     m_state.ScanWrapped = check.wrapped ? 1 : 0;
+    m_state.ScanPreviousFrequency = frequency;
     if (check.ended) {
         // Once round the band without a station: back to where it began.
         tmrScan->stop();

@@ -216,14 +216,16 @@ void PrintTo(const ScanCase& row, std::ostream* out)
 
 class BarScaleScan : public testing::TestWithParam<ScanCase> {};
 
+// The band of these sequences: 87.50 to 108.00 MHz.
 TEST_P(BarScaleScan, EndsOnceRoundTheBand)
 {
     const ScanCase& row = GetParam();
-    bool wrapped = false;
+    ScanTrack scan{row.direction, row.start, row.start, false, 8750, 10800};
     int ended = -1;
     for (std::size_t i = 0; i < row.readings.size() && ended < 0; ++i) {
-        const ScanCheck check = CheckScan(row.direction, row.start, row.readings[i], wrapped);
-        wrapped = check.wrapped;
+        const ScanCheck check = CheckScan(scan, row.readings[i]);
+        scan.wrapped = check.wrapped;
+        scan.previousFrequency = row.readings[i];
         if (check.ended)
             ended = static_cast<int>(i);
     }
@@ -236,7 +238,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{"DownFrom9000", 0, 9000, {8900, 8760, 10700, 9600, 8990}, 4},
                     ScanCase{"StartReadingBeforeTheWrapUp", 1, 10000, {10000, 10000, 10100}, -1},
                     ScanCase{"StartReadingBeforeTheWrapDown", 0, 9000, {9000, 8900}, -1},
-                    ScanCase{"WrappedAndBackExactlyAtStart", 1, 10000, {8800, 10000}, 1}),
+                    ScanCase{"WrappedAndBackExactlyAtStart", 1, 10000, {8800, 10000}, 1},
+                    // Nothing lies below the low edge: the jump back from the top is the wrap.
+                    ScanCase{"UpFromTheLowEdge", 1, 8750, {8750, 9200, 10400, 10800, 8750}, 4},
+                    ScanCase{"UpFromTheLowEdgeWrapNotSeenAtTheEdge", 1, 8750, {9600, 10700, 8800}, 2},
+                    ScanCase{"DownFromTheHighEdge", 0, 10800, {10800, 10000, 8750, 10800}, 3},
+                    ScanCase{"DownFromTheHighEdgeWrapNotSeenAtTheEdge", 0, 10800, {9400, 8760, 10750}, 2},
+                    // A start outside the band is never reached again: the second
+                    // jump over the edge closes the round.
+                    ScanCase{"UpFromAboveTheBand", 1, 10850, {8750, 9800, 10800, 8760}, 3},
+                    ScanCase{"DownFromBelowTheBand", 0, 8700, {10800, 9000, 8750, 10790}, 3},
+                    // Steps back smaller than half the band are not a wrap.
+                    ScanCase{"SmallStepBackAboveTheStart", 1, 8750, {9000, 8950, 9100, 10700}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }

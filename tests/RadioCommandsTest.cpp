@@ -318,6 +318,27 @@ TEST_F(RadioCommands, ScanTimerEndsAWrappedScanFromInsideTheWait)
     EXPECT_EQ(radio.Image1->x(), (10000 - 8750) / 10 + 69);
 }
 
+// The first run starts at a band edge; a scan away from it on an empty band
+// still ends after one round.
+TEST_F(RadioCommands, ScanDownFromTheHighEdgeEndsOnceRound)
+{
+    TfrmRadio& radio = On();
+    radio.tmrScan->setInterval(20);
+    module->QueueScan(RecordingModule::UntilStopped);
+    module->QueueFrequencies({10800, 9900, 8750, 10700});
+    // A scan that never ends by itself is stopped from outside, late
+    // enough to show in the log.
+    QTimer::singleShot(3000, &radio, [this] { state.Radio.AutoScan(-1); });
+    Release(Slot::ScanDown);
+
+    const std::vector<std::string> log = ModuleLog();
+    const std::vector<std::string> expected{"GetFrequency(0)", "AutoScan(0)",     "GetFrequency(0)",
+                                            "GetFrequency(0)", "GetFrequency(0)", "AutoScan(-1)",
+                                            "SetFrequency(0, 10800)", "GetFrequency(0)", "GetFrequency(0)"};
+    EXPECT_EQ(log, expected);
+    EXPECT_TRUE(Readout(QStringLiteral("108.00")));
+}
+
 TEST_F(RadioCommands, StopEndsTheScanFromInsideItsWait)
 {
     TfrmRadio& radio = On();

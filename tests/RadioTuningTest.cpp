@@ -188,6 +188,7 @@ TEST_P(RadioTuningScanTimer, EndsAScanThatWentOnceRound)
     const ScanTimerCase& row = GetParam();
     TfrmRadio& radio = Shown(row.start);
     state.ScanStartFrequency = row.start;
+    state.ScanPreviousFrequency = row.start;
     state.ScanDirection = row.direction;
     state.ScanWrapped = 0;
     radio.tmrScan->start();
@@ -215,13 +216,19 @@ INSTANTIATE_TEST_SUITE_P(Sequences, RadioTuningScanTimer,
                          testing::Values(ScanTimerCase{"UpFrom10000", 1, 10000, {10200, 10700, 8800, 9500, 10050},
                                                        "100.00", 194},
                                          ScanTimerCase{"DownFrom9000", 0, 9000, {8900, 8760, 10700, 9600, 8990},
-                                                       "90.00", 94}),
+                                                       "90.00", 94},
+                                         // The first run tunes the band's low edge: a scan up from there
+                                         // wraps only by jumping back from the top.
+                                         ScanTimerCase{"UpFromTheLowEdge", 1, 8750, {9500, 10800, 8750}, "87.50", 69},
+                                         ScanTimerCase{"DownFromTheHighEdge", 0, 10800, {9900, 8750, 10700},
+                                                       "108.00", 274}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RadioTuning, ScanTimerShowsTheMovingFrequencyAndPointer)
 {
     TfrmRadio& radio = Shown(10000);
     state.ScanStartFrequency = 10000;
+    state.ScanPreviousFrequency = 10000;
     state.ScanDirection = 1;
     radio.tmrScan->start();
     module->QueueFrequencies({10200});
@@ -234,6 +241,7 @@ TEST_F(RadioTuning, ReadingEqualToTheStartBeforeAWrapDoesNotEndTheScan)
 {
     TfrmRadio& radio = Shown(10000);
     state.ScanStartFrequency = 10000;
+    state.ScanPreviousFrequency = 10000;
     state.ScanDirection = 1;
     state.ScanWrapped = 0;
     radio.tmrScan->start();
@@ -250,6 +258,7 @@ TEST_F(RadioTuning, ScanTimerWithTheRadioOffDrawsNothing)
     TfrmRadio& radio = Shown(10000);
     state.RadioMode = 0;
     state.ScanStartFrequency = 10000;
+    state.ScanPreviousFrequency = 10000;
     state.ScanDirection = 1;
     const int left = radio.Image1->x();
     module->QueueFrequencies({10200});
