@@ -1,5 +1,6 @@
 #include "Mixer.h"
 #include "MixerScale.h"
+#include "MixerWrittenVolume.h"
 
 #include <QSocketNotifier>
 
@@ -183,5 +184,5 @@ std::unique_ptr<Mixer> OpenSystemMixer()
         snd_mixer_close(mixer);
         return nullptr;
     }
-    return std::make_unique<MixerAlsa>(mixer);
+    return KeepWrittenVolume(std::make_unique<MixerAlsa>(mixer));
 }

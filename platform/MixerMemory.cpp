@@ -1,5 +1,7 @@
 #include "MixerMemory.h"
 
+#include "MixerScale.h"
+
 #include <QObject>
 
 #include <algorithm>
@@ -21,8 +23,10 @@ struct MixerMemory::State {
     std::vector<std::uint32_t> sourceMutes;
     std::vector<MixerWrite> writes;
     std::vector<MemoryMixerHandle*> handles;
+    std::optional<std::pair<long, long>> elementRange;
 
     void NotifyLater();
+    void SetVolume(std::uint32_t value);
 };
 
 namespace {
@@ -59,7 +63,7 @@ public:
 
     void WriteVolume(std::uint32_t value) override
     {
-        m_state->volume = std::min(value, MaxRawVolume);
+        m_state->SetVolume(value);
         Logged("Master Volume", value);
     }
 
@@ -106,6 +110,15 @@ void MixerMemory::State::NotifyLater()
         handle->NotifyLater();
 }
 
+void MixerMemory::State::SetVolume(std::uint32_t value)
+{
+    volume = std::min(value, MaxRawVolume);
+    if (elementRange) {
+        const auto [min, max] = *elementRange;
+        volume = ElementVolumeToRaw(RawToElementVolume(volume, min, max), min, max);
+    }
+}
+
 MixerMemory::MixerMemory(std::vector<std::string> sourceNames) : m_state(std::make_shared<State>())
 {
     m_state->sourceMutes.assign(sourceNames.size(), 0);
@@ -117,6 +130,12 @@ MixerMemory::~MixerMemory() = default;
 void MixerMemory::SetMode(Mode mode)
 {
     m_state->mode = mode;
+}
+
+void MixerMemory::SetElementRange(long min, long max)
+{
+    m_state->elementRange = std::make_pair(min, max);
+    m_state->SetVolume(m_state->volume);
 }
 
 std::unique_ptr<Mixer> MixerMemory::Open()
@@ -148,7 +167,7 @@ std::uint32_t MixerMemory::SourceMute(std::size_t source) const
 
 void MixerMemory::SetExternalVolume(std::uint32_t value)
 {
-    m_state->volume = std::min(value, MaxRawVolume);
+    m_state->SetVolume(value);
     m_state->NotifyLater();
 }
 

@@ -39,6 +39,11 @@ public:
     MixerMemory& operator=(const MixerMemory&) = delete;
 
     void SetMode(Mode mode);
+    // The device keeps its volume in a range of its own, as a sound card's
+    // volume element does (ALSA's 0..31, -6400..0, ...): every volume set,
+    // by the program or by another, is rounded to that range the way the
+    // ALSA backend converts, and reads give the raw value of what it holds.
+    void SetElementRange(long min, long max);
     std::unique_ptr<Mixer> Open();
     // True while a handle from Open() is alive.
     bool IsOpen() const;

@@ -5,6 +5,7 @@ target_sources(solvane_platform PRIVATE
   Mixer.cpp
   MixerAlsa.cpp
   MixerScale.cpp
+  MixerWrittenVolume.cpp
 )
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET GLOBAL alsa)

@@ -1,5 +1,7 @@
 #include "RadioFixture.h"
 
+#include "MixerWrittenVolume.h"
+
 #include "SkinImage.h"
 #include "SkinPicture.h"
 
@@ -95,7 +97,9 @@ TfrmRadio& RadioFixture::Create()
         acpi = m_acpiDevice.get();
         return std::make_unique<AcpiHandle>(*m_acpiDevice);
     };
-    services.OpenMixer = [this] { return mixer.Open(); };
+    // The in-memory device under the same layer the program puts over the
+    // system's mixer.
+    services.OpenMixer = [this] { return KeepWrittenVolume(mixer.Open()); };
     services.Now = [this] { return now; };
     radio = std::make_unique<TfrmRadio>(state, std::move(services));
     return *radio;

@@ -3,6 +3,9 @@
 
 #include <QCoreApplication>
 
+#include <numeric>
+#include <vector>
+
 using namespace FaceChecks;
 
 namespace {
@@ -233,6 +236,67 @@ TEST_F(RadioVolume, DotOutsideTheKnobRangeIsPlacedAtItsEnd)
     state.VolumeStep = -5;
     radio.PlaceVolumeDot();
     EXPECT_EQ(Dot(), Knob(0));
+}
+
+struct ElementRange {
+    long min, max;
+};
+
+void PrintTo(const ElementRange& row, std::ostream* out)
+{
+    *out << row.min << ".." << row.max;
+}
+
+// Ranges of real cards' master volume elements.
+class RadioVolumeOnACard : public RadioVolume, public testing::WithParamInterface<ElementRange> {};
+
+// The card rounds every volume to its own range; the step the user set must
+// still be the step its change notification shows, or the dot moves back.
+TEST_P(RadioVolumeOnACard, AStepSetReadsBackAsTheSameStep)
+{
+    mixer.SetElementRange(GetParam().min, GetParam().max);
+    TfrmRadio& radio = ShownAtVolume(0);
+    std::vector<int> steps(RadioState::KnobStepCount);
+    std::iota(steps.begin(), steps.end(), 0);
+    steps.insert(steps.end(), {0, 24, 7, 6});
+    for (int step : steps) {
+        radio.SetVolumeFromPoint(Knob(step).x(), Knob(step).y());
+        Deliver();
+        EXPECT_EQ(state.VolumeStep, step) << "knob set to step " << step;
+        EXPECT_EQ(Dot(), Knob(step)) << "knob set to step " << step;
+    }
+
+    radio.SetVolumeFromPoint(Knob(0).x(), Knob(0).y());
+    Deliver();
+    for (int step = 1; step <= 24; ++step) {
+        radio.imgPlusClick();
+        Deliver();
+        EXPECT_EQ(state.VolumeStep, step) << "volume up to step " << step;
+    }
+    for (int step = 23; step >= 0; --step) {
+        radio.imgMinClick();
+        Deliver();
+        EXPECT_EQ(state.VolumeStep, step) << "volume down to step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, RadioVolumeOnACard,
+                         testing::Values(ElementRange{0, 31}, ElementRange{0, 63}, ElementRange{0, 87},
+                                         ElementRange{0, 127}, ElementRange{0, 255}, ElementRange{-6400, 0}));
+
+// Another program's change is read as the card holds it.
+TEST_F(RadioVolume, AnotherProgramsVolumeOnACardIsReadAsTheCardHoldsIt)
+{
+    mixer.SetElementRange(0, 31);
+    TfrmRadio& radio = ShownAtVolume(0);
+    radio.SetVolumeFromPoint(Knob(1).x(), Knob(1).y());
+    Deliver();
+    ASSERT_EQ(state.VolumeStep, 1);
+    // Element 5 of 31 is raw 10570: step 3.
+    mixer.SetExternalVolume(10570);
+    Deliver();
+    EXPECT_EQ(radio.MixerVolume, 10570u);
+    EXPECT_EQ(state.VolumeStep, 3);
 }
 
 }
