@@ -279,6 +279,7 @@ void TfrmRadio::FormClose()
 
     // A window that never came up never tuned the remembered station: what
     // the tuner reports then would overwrite it.
+    QString writeError;
     if (m_shown) {
         m_state.CurrentFrequency = m_state.Radio.GetFrequency(0);
         try {
@@ -286,9 +287,7 @@ void TfrmRadio::FormClose()
             presets.WriteString(QStringLiteral("LastOne"), QStringLiteral("LastChannel"),
                                 QString::number(m_state.CurrentFrequency));
         } catch (const std::exception& error) {
-            // The tuner must still be switched off and everything released.
-            StartupMessage(QString::fromStdString(error.what()), QString::fromLatin1(ApplicationTitle),
-                           MessageIcon::Stop);
+            writeError = QString::fromStdString(error.what());
         }
     }
 
@@ -304,6 +303,11 @@ void TfrmRadio::FormClose()
         m_acpi->Close();
         m_acpi.reset();
     }
+
+    // Shown only now: the box waits for a click, and until then the tuner
+    // would stay on and the module loaded.
+    if (!writeError.isEmpty())
+        StartupMessage(writeError, QString::fromLatin1(ApplicationTitle), MessageIcon::Stop);
 }
 
 void TfrmRadio::QueryEndSession()

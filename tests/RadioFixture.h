@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,8 +21,15 @@
 // Messages the window would have shown, kept for the test to read.
 class RecordedMessages : public UserMessages {
 public:
-    void Show(const UserMessage& message) override { shown.push_back(message); }
+    void Show(const UserMessage& message) override
+    {
+        shown.push_back(message);
+        if (whileShown)
+            whileShown();
+    }
     std::vector<UserMessage> shown;
+    // Runs while a message is up, as the user would see the program then.
+    std::function<void()> whileShown;
 };
 
 // A temporary AppDir holding the generated skin (a link to the built RES

@@ -95,14 +95,24 @@ TEST_F(RadioLifecycle, SessionEndRunsTheCloseSequenceOnce)
     EXPECT_EQ(ReadPresets().count("LastChannel="), 1);
 }
 
-TEST_F(RadioLifecycle, RefusedLastChannelWriteStillSwitchesTheTunerOff)
+TEST_F(RadioLifecycle, RefusedLastChannelWriteIsShownOnceTheTunerIsOffAndAllReleased)
 {
     CreateShown();
     // A folder where the file should be: the write is refused even as root.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Solvane.cfg")));
     module->ClearLog();
+    // Until the user clicks OK the tuner must already be off and
+    // everything released.
+    Log logWhileShown;
+    bool releasedWhileShown = false;
+    messages.whileShown = [&] {
+        logWhileShown = ModuleLog();
+        releasedWhileShown = !mixer.IsOpen() && state.RadioModule == nullptr && state.RegionLibrary == nullptr
+            && acpi->CloseCount() == 1;
+    };
     Close();
-    EXPECT_EQ(Last(ModuleLog(), 2), (Log{"SetMode(0)", "CloseRadio()"}));
+    EXPECT_EQ(Last(logWhileShown, 2), (Log{"SetMode(0)", "CloseRadio()"}));
+    EXPECT_TRUE(releasedWhileShown);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Unable to write to ") + dir.filePath("Solvane.cfg"));
 }
