@@ -60,6 +60,9 @@ public:
     void QueryEndSession();
     // The computer resumed from suspend: the tuner gets its power state back.
     void ResumeFromSuspend();
+    // The display is gone: the close sequence runs at once and shows no
+    // message, there being nothing left to show one on.
+    void DisplayLost();
 
     // Skin, press and hover.
     void imgBackgroundMouseDown(Qt::MouseButton button, int x, int y);
@@ -171,6 +174,7 @@ private:
     bool m_activated = false;
     bool m_shown = false;
     bool m_closed = false;
+    bool m_displayLost = false;
     // Moving the window by hand where the window system has no move of its own.
     bool m_windowDrag = false;
     QPoint m_dragOffset;

@@ -122,7 +122,7 @@ void TfrmRadio::BuildComponents()
 
 void TfrmRadio::StartupMessage(const QString& text, const QString& caption, MessageIcon icon)
 {
-    if (m_services.Messages)
+    if (m_services.Messages && !m_displayLost)
         m_services.Messages->Show({text, caption, icon});
 }
 
@@ -321,6 +321,12 @@ void TfrmRadio::QueryEndSession()
             break;
     }
     close();
+}
+
+void TfrmRadio::DisplayLost()
+{
+    m_displayLost = true;
+    FormClose();
 }
 
 void TfrmRadio::ResumeFromSuspend()

@@ -14,4 +14,9 @@ public:
 signals:
     void SessionEnding();
     void Resumed();
+    // The window system's connection is gone for good (the X server ended
+    // under a logout without a session manager). Emitted on the spot, with
+    // nothing left to draw on: the platform ends the process as soon as the
+    // handlers return, so they must finish what has to be done themselves.
+    void DisplayLost();
 };

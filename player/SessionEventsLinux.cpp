@@ -1,8 +1,7 @@
 #include "SessionEvents.h"
 
 #include <QDBusConnection>
-#include <QGuiApplication>
-#include <QSessionManager>
+#include <QtGlobal>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -49,6 +48,26 @@ private:
     SessionEvents& m_events;
 };
 
+// Qt's xcb platform reports a broken X connection with this warning and
+// then ends the process with exit code 1, without returning to the event
+// loop: the warning is the last moment the program gets.
+SessionEvents* displayWatcher = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        qt_message_output(type, context, message);
+    static bool reported = false;
+    if (type == QtWarningMsg && displayWatcher && !reported
+        && message.startsWith(QLatin1String("The X11 connection broke"))) {
+        reported = true;
+        emit displayWatcher->DisplayLost();
+    }
+}
+
 void WatchTerminateSignal(SessionEvents& events)
 {
     if (terminatePipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, terminatePipe) != 0)
@@ -71,11 +90,16 @@ void WatchTerminateSignal(SessionEvents& events)
 
 SessionEvents::SessionEvents(QObject* parent) : QObject(parent)
 {
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { emit SessionEnding(); });
     WatchTerminateSignal(*this);
     new SleepWatcher(*this);
+    displayWatcher = this;
+    previousHandler = qInstallMessageHandler(OnQtMessage);
 }
 
-SessionEvents::~SessionEvents() = default;
+SessionEvents::~SessionEvents()
+{
+    qInstallMessageHandler(previousHandler);
+    displayWatcher = nullptr;
+}
 
 #include "SessionEventsLinux.moc"

@@ -5,6 +5,7 @@
 #include "FileSystemCalls.h"
 #include "Mixer.h"
 #include "Radio.h"
+#include "SessionEnd.h"
 #include "SessionEvents.h"
 #include "SingleInstance.h"
 #include "SolvaneApplication.h"
@@ -46,6 +47,10 @@ int main(int argc, char* argv[])
         messages.Show({QString::fromStdString(claim.problem), QString::fromLatin1(ApplicationTitle), MessageIcon::Stop});
         return 0;
     }
+    // Heard from the start: the session may end while a start-up error
+    // waits for its OK.
+    SessionEvents session;
+    SessionEnd end(session);
     try {
         RadioServices services;
         services.AppDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
@@ -58,23 +63,29 @@ int main(int argc, char* argv[])
 
         RadioState state;
         TfrmRadio frmRadio(state, std::move(services));
+        end.SetRadio(&frmRadio);
         if (frmRadio.TerminateRequested())
             return 0;
+        if (end.Ended()) {
+            frmRadio.FormClose();
+            return 0;
+        }
         TfrmStore frmStore(state, &messages, &frmRadio);
         TfrmEdit frmEdit(state, &messages, &frmRadio);
         TfrmEditSub frmEditSub(state, &messages, &frmEdit);
         frmEdit.SetEntryDialog(&frmEditSub);
         frmRadio.SetDialogs(&frmStore, &frmEdit);
 
-        SessionEvents session;
-        QObject::connect(&session, &SessionEvents::SessionEnding, &frmRadio, [&frmRadio] {
-            frmRadio.QueryEndSession();
-        });
         QObject::connect(&session, &SessionEvents::Resumed, &frmRadio, [&frmRadio] { frmRadio.ResumeFromSuspend(); });
 
         frmRadio.show();
+        // An error of the first show waits for its OK before the event loop
+        // runs; a session that ended meanwhile has closed the radio already.
+        if (end.Ended())
+            return 0;
         return app.exec();
     } catch (const std::exception& error) {
+        end.SetRadio(nullptr);
         messages.Show({QString::fromUtf8(error.what()), QString::fromLatin1(ApplicationTitle), MessageIcon::Stop});
         return 0;
     }

@@ -13,6 +13,7 @@ add_library(solvane_windows STATIC
   UserMessages.cpp
   SkinImage.cpp
   SolvaneApplication.cpp
+  SessionEnd.cpp
   RadioLifecycle.cpp
   RadioSkin.cpp
   RadioDigits.cpp

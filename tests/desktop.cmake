@@ -10,6 +10,14 @@ solvane_add_test(DesktopTest
     desktop/PresetsDesktopTest.cpp
     desktop/PresetFileDesktopTest.cpp
     desktop/StartupDesktopTest.cpp
+    desktop/MinimalSessionManager.cpp
+    desktop/SessionEndDesktopTest.cpp
   LIBS solvane_windows)
 target_include_directories(DesktopTest PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
-add_dependencies(DesktopTest solvane Tessmod Contora)
+add_dependencies(DesktopTest solvane Tessmod Contora RecordingTessmod)
+target_compile_definitions(DesktopTest PRIVATE RECORDING_MODULE_COMPLETE="$<TARGET_FILE:RecordingTessmod>")
+
+# The X session manager protocol, for a session manager of the tests' own.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XSMP REQUIRED IMPORTED_TARGET sm ice)
+target_link_libraries(DesktopTest PRIVATE PkgConfig::XSMP)

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -21,24 +23,31 @@ DesktopSession& DesktopSession::Current()
 DesktopSession::DesktopSession()
 {
     current = this;
+    m_display = StartXvfb(m_xvfb);
+    qputenv("DISPLAY", m_display.toLatin1());
+}
+
+QString DesktopSession::StartXvfb(QProcess& xvfb)
+{
     // -displayfd lets the server pick a free display and tell us its number.
-    m_xvfb.setProgram(QStringLiteral("Xvfb"));
-    m_xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
-    m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    m_xvfb.start();
-    if (!m_xvfb.waitForStarted(5000))
-        return;
+    xvfb.setProgram(QStringLiteral("Xvfb"));
+    xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
+    xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    xvfb.start();
+    if (!xvfb.waitForStarted(5000))
+        return {};
     QByteArray number;
     QElapsedTimer clock;
     clock.start();
     while (!number.contains('\n') && clock.elapsed() < 10000) {
-        m_xvfb.waitForReadyRead(200);
-        number += m_xvfb.readAllStandardOutput();
+        xvfb.waitForReadyRead(200);
+        number += xvfb.readAllStandardOutput();
     }
-    m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-    qputenv("DISPLAY", m_display.toLatin1());
+    if (!number.contains('\n'))
+        return {};
+    return QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 }
 
 DesktopSession::~DesktopSession()
@@ -84,13 +93,61 @@ QByteArray PlayerInstall::ReadPresets() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool PlayerInstall::UseRecordingModule()
+{
+    const QString module = QDir(m_dir.path()).filePath(QStringLiteral("libTessmod.so"));
+    m_moduleLog = QDir(m_dir.path()).filePath(QStringLiteral("module.log"));
+    return QFile::remove(module) && QFile::copy(QStringLiteral(RECORDING_MODULE_COMPLETE), module);
+}
+
+bool PlayerInstall::RemoveSkinFile(const QString& resPath)
+{
+    const QDir built(QStringLiteral(SOLVANE_APPDIR_BUILT));
+    const QDir target(m_dir.path());
+    const QString res = target.filePath(QStringLiteral("RES"));
+    if (QFileInfo(res).isSymLink()) {
+        bool ok = QFile::remove(res);
+        QDirIterator files(built.filePath(QStringLiteral("RES")), QDir::Files, QDirIterator::Subdirectories);
+        while (ok && files.hasNext()) {
+            const QString from = files.next();
+            const QString to = target.filePath(built.relativeFilePath(from));
+            ok = QDir().mkpath(QFileInfo(to).path()) && QFile::copy(from, to);
+        }
+        if (!ok)
+            return false;
+    }
+    QString path = resPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QFile::remove(target.filePath(path));
+}
+
+QStringList PlayerInstall::ModuleLog() const
+{
+    QFile file(m_moduleLog);
+    if (m_moduleLog.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 std::unique_ptr<QProcess> PlayerInstall::Start(const DesktopSession& session, const QStringList& arguments,
+                                               const std::function<void()>& inChild) const
+{
+    return Start(session.Display(), {}, arguments, inChild);
+}
+
+std::unique_ptr<QProcess> PlayerInstall::Start(const QString& display, const QProcessEnvironment& extra,
+                                               const QStringList& arguments,
                                                const std::function<void()>& inChild) const
 {
     auto player = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), session.Display());
+    environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // Only a test that brings its own session manager has one.
+    environment.remove(QStringLiteral("SESSION_MANAGER"));
+    if (!m_moduleLog.isEmpty())
+        environment.insert(QStringLiteral("RECORDING_MODULE_LOG"), m_moduleLog);
+    environment.insert(extra);
     player->setProcessEnvironment(environment);
     player->setProgram(QDir(m_dir.path()).filePath(QStringLiteral("solvane")));
     player->setArguments(arguments);

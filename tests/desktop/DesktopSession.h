@@ -16,6 +16,10 @@ class DesktopSession {
 public:
     // Starts Xvfb on a free display and points DISPLAY at it.
     DesktopSession();
+
+    // Starts an X server of its own in xvfb on a free display; returns the
+    // display's name, empty when it did not come up.
+    static QString StartXvfb(QProcess& xvfb);
     ~DesktopSession();
 
     // The session of this test program.
@@ -50,15 +54,27 @@ public:
     void WritePresets(const QByteArray& contents) const;
     QByteArray ReadPresets() const;
 
-    // Starts the player on the session's display with the given command line;
+    // Puts the recording radio module in place of the simulated tuner; its
+    // calls are then logged to a file the test reads.
+    bool UseRecordingModule();
+    QStringList ModuleLog() const;
+    // Gives the copy a skin of its own, without one file ("RES\\...").
+    bool RemoveSkinFile(const QString& resPath);
+
+    // Starts the player on the session's display, or on another display with
+    // extra variables in its environment, with the given command line;
     // inChild, when given, runs in the player's process just before the
     // program starts (to set limits).
     std::unique_ptr<QProcess> Start(const DesktopSession& session, const QStringList& arguments = {},
+                                    const std::function<void()>& inChild = {}) const;
+    std::unique_ptr<QProcess> Start(const QString& display, const QProcessEnvironment& extra = {},
+                                    const QStringList& arguments = {},
                                     const std::function<void()>& inChild = {}) const;
 
 private:
     QTemporaryDir m_dir;
     bool m_ready = false;
+    QString m_moduleLog;
 };
 
 // The whole screen as the display shows it now.

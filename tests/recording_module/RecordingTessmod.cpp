@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <initializer_list>
 #include <string>
@@ -47,6 +49,20 @@ Recording& State()
     return recording;
 }
 
+// A program that loads the module in its own process is watched through
+// a file: with RECORDING_MODULE_LOG set, every entry is also appended
+// there at once, so it survives however the program ends.
+void Log(std::string entry)
+{
+    if (const char* path = std::getenv("RECORDING_MODULE_LOG")) {
+        if (std::FILE* file = std::fopen(path, "a")) {
+            std::fprintf(file, "%s\n", entry.c_str());
+            std::fclose(file);
+        }
+    }
+    State().log.push_back(std::move(entry));
+}
+
 void Record(const char* name, std::initializer_list<std::int32_t> arguments)
 {
     std::string entry = std::string(name) + "(";
@@ -55,7 +71,7 @@ void Record(const char* name, std::initializer_list<std::int32_t> arguments)
         entry += (first ? "" : ", ") + std::to_string(argument);
         first = false;
     }
-    State().log.push_back(entry + ")");
+    Log(entry + ")");
 }
 
 void MoveOneStep(std::int32_t direction)
@@ -181,7 +197,7 @@ RECORDED_ENTRY AutoScan(std::int32_t direction)
         RunScan(script);
     }
     if (state.markScanReturns) {
-        state.log.push_back("AutoScan(" + std::to_string(direction) + ") returned");
+        Log("AutoScan(" + std::to_string(direction) + ") returned");
     }
     return 1;
 }
