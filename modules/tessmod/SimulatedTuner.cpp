@@ -31,7 +31,7 @@ std::int32_t SimulatedTuner::SetMode(std::int32_t mode)
     return 1;
 }
 
-std::int32_t SimulatedTuner::GetFrequency(std::int32_t slot) const
+std::int32_t SimulatedTuner::GetFrequency(std::int32_t slot)
 {
     if (slot == 0) {
         return m_frequency;
@@ -85,7 +85,7 @@ std::int32_t SimulatedTuner::OneStep(std::int32_t direction)
 }
 
 std::int32_t SimulatedTuner::GetLocation(std::int32_t, std::int32_t* low, std::int32_t* high,
-                                         std::int32_t* other) const
+                                         std::int32_t* other)
 {
     if (low) {
         *low = m_band.low;
@@ -99,7 +99,7 @@ std::int32_t SimulatedTuner::GetLocation(std::int32_t, std::int32_t* low, std::i
     return 1;
 }
 
-std::int32_t SimulatedTuner::GetStereo() const
+std::int32_t SimulatedTuner::GetStereo()
 {
     return m_on && IsStation(m_frequency) ? 1 : 0;
 }

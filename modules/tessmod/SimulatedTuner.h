@@ -1,17 +1,13 @@
 #pragma once
 
+#include "Tuner.h"
+#include "TuningBand.h"
+
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
 class QEventLoop;
-
-// The band a tuner covers, in 10 kHz units, and its tuning step.
-struct TunerBand {
-    std::int32_t low;
-    std::int32_t high;
-    std::int32_t step;
-};
 
 // A tuner simulated in memory: the whole state behind the radio module's
 // entry points, with the same names, arguments and results.
@@ -25,19 +21,20 @@ struct TunerBand {
 // follows tuning commands and keeps its slots, but nothing is received:
 // there is no stereo signal, and a scan, which has nothing to listen for,
 // returns at once without moving.
-class SimulatedTuner {
+class SimulatedTuner : public Tuner {
 public:
     SimulatedTuner(TunerBand band, std::vector<std::int32_t> stations, std::chrono::milliseconds scanInterval);
 
     // 1 switches the tuner on, 0 off; switching off ends a running scan.
-    std::int32_t SetMode(std::int32_t mode);
+    std::int32_t HaveRadio() override { return 1; }
+    std::int32_t SetMode(std::int32_t mode) override;
     // Slot 0 is the tuned frequency; slots 1 to 9 are the stored ones, 0
     // while nothing is stored; any other slot answers 0.
-    std::int32_t GetFrequency(std::int32_t slot) const;
+    std::int32_t GetFrequency(std::int32_t slot) override;
     // Slot 0 tunes (clamped to the band; a running scan carries on from
     // there); slots 1 to 9 store the frequency. Answers 1, or 0 for an
     // unknown slot.
-    std::int32_t SetFrequency(std::int32_t slot, std::int32_t frequency);
+    std::int32_t SetFrequency(std::int32_t slot, std::int32_t frequency) override;
     // 0 scans down, 1 up, -1 stops a running scan. A scan moves one step per
     // scan interval and returns once it lands on a station or is stopped
     // (AutoScan -1, SetMode 0, CloseRadio); with no station in the band it
@@ -49,17 +46,19 @@ public:
     // application there are no events to wait on: the scan then runs
     // straight to the next station, or once round the band back to where
     // it started.
-    std::int32_t AutoScan(std::int32_t direction);
+    std::int32_t AutoScan(std::int32_t direction) override;
     // 0 one step down, 1 one step up; anything else is ignored (answers 0).
-    std::int32_t OneStep(std::int32_t direction);
+    std::int32_t OneStep(std::int32_t direction) override;
     // Writes the band edges and the tuning step, whatever the location;
     // null addresses are skipped.
-    std::int32_t GetLocation(std::int32_t which, std::int32_t* low, std::int32_t* high, std::int32_t* other) const;
+    std::int32_t GetLocation(std::int32_t which, std::int32_t* low, std::int32_t* high,
+                             std::int32_t* other) override;
     // 1 while the tuner is on and tuned to a station.
-    std::int32_t GetStereo() const;
+    std::int32_t GetStereo() override;
     // Ends a running scan and switches the tuner off; slots and the tuned
     // frequency stay.
-    std::int32_t CloseRadio();
+    std::int32_t CloseRadio() override;
+    std::int32_t Kind() const override { return 1; }
 
     bool Scanning() const;
 

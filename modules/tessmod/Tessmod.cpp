@@ -1,19 +1,20 @@
+#include "DeviceIo.h"
 #include "ModuleExport.h"
 #include "RadioModuleApi.h"
-#include "SimulatedTuner.h"
-#include "StationMap.h"
+#include "TunerChoice.h"
 
-// The module's single tuner, made on first use.
-static SimulatedTuner& Tuner()
+// The module's single tuner, chosen on first use from the settings: a V4L2
+// radio receiver of the system, or the simulated tuner.
+static Tuner& ActiveTuner()
 {
-    static SimulatedTuner tuner(StandardBand, {StandardStations.begin(), StandardStations.end()},
-                                StandardScanInterval);
-    return tuner;
+    static const std::unique_ptr<DeviceIo> io = SystemDeviceIo();
+    static const std::unique_ptr<Tuner> tuner = MakeTuner(SettingsFromEnvironment(), *io);
+    return *tuner;
 }
 
 #define TESSMOD_ENTRY extern "C" SOLVANE_MODULE_EXPORT std::int32_t SOLVANE_STDCALL
 
-// No temperature sensor on the simulated tuner: always 0.
+// No temperature sensor on either tuner: always 0.
 TESSMOD_ENTRY CPUTemp()
 {
     return 0;
@@ -21,36 +22,37 @@ TESSMOD_ENTRY CPUTemp()
 
 TESSMOD_ENTRY SetMode(std::int32_t mode)
 {
-    return Tuner().SetMode(mode);
+    return ActiveTuner().SetMode(mode);
 }
 
 TESSMOD_ENTRY GetFrequency(std::int32_t slot)
 {
-    return Tuner().GetFrequency(slot);
+    return ActiveTuner().GetFrequency(slot);
 }
 
 TESSMOD_ENTRY SetFrequency(std::int32_t slot, std::int32_t frequency)
 {
-    return Tuner().SetFrequency(slot, frequency);
+    return ActiveTuner().SetFrequency(slot, frequency);
 }
 
 TESSMOD_ENTRY AutoScan(std::int32_t direction)
 {
-    return Tuner().AutoScan(direction);
+    return ActiveTuner().AutoScan(direction);
 }
 
 TESSMOD_ENTRY OneStep(std::int32_t direction)
 {
-    return Tuner().OneStep(direction);
+    return ActiveTuner().OneStep(direction);
 }
 
 TESSMOD_ENTRY GetLocation(std::int32_t which, std::int32_t* low, std::int32_t* high, std::int32_t* other)
 {
-    return Tuner().GetLocation(which, low, high, other);
+    return ActiveTuner().GetLocation(which, low, high, other);
 }
 
-// The simulated tuner has the same band everywhere: the location is accepted
-// and changes nothing.
+// The band is chosen when the tuner is (the region setting or the locale),
+// and the program reads it before this call: the location is accepted and
+// changes nothing.
 TESSMOD_ENTRY SetLocation(std::int32_t)
 {
     return 1;
@@ -63,10 +65,10 @@ TESSMOD_ENTRY GetVolume()
     return 0;
 }
 
-// A tuner is always present.
+// The simulated tuner always; a V4L2 receiver while its node opens.
 TESSMOD_ENTRY HaveRadio()
 {
-    return 1;
+    return ActiveTuner().HaveRadio();
 }
 
 // There is no tuner microcontroller to read or program: both do nothing and
@@ -83,16 +85,17 @@ TESSMOD_ENTRY WritePIC()
 
 TESSMOD_ENTRY GetStereo()
 {
-    return Tuner().GetStereo();
+    return ActiveTuner().GetStereo();
 }
 
 TESSMOD_ENTRY CloseRadio()
 {
-    return Tuner().CloseRadio();
+    return ActiveTuner().CloseRadio();
 }
 
-// Which kind of module this is: 1, the simulated tuner.
+// Which tuner the module drives: 1 the simulated tuner, 2 a V4L2 radio
+// receiver.
 TESSMOD_ENTRY GetRadioModule()
 {
-    return 1;
+    return ActiveTuner().Kind();
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// One direction of an ALSA stream of interleaved 16-bit frames, so that the
+// copying loop can be driven by scripted streams in tests.
+class PcmStream {
+public:
+    virtual ~PcmStream() = default;
+
+    // Frames moved (possibly fewer than asked), or a negative errno value:
+    // -EPIPE for an overrun or underrun, -ESTRPIPE while suspended.
+    virtual long Transfer(std::int16_t* frames, std::size_t count) = 0;
+    // Makes the stream usable again after Transfer failed with error;
+    // 0, or a negative errno value when it cannot be.
+    virtual int Recover(int error) = 0;
+};
+
+// Copies the capture stream to the playback stream one period at a time.
+// An overrun loses that period's sound and goes on; after an underrun the
+// output is first given a period of silence, so it does not run dry again
+// at once. Any other error, or a stream that takes no frames, ends the
+// copying.
+class SoundPump {
+public:
+    SoundPump(PcmStream& capture, PcmStream& playback, std::size_t periodFrames, unsigned channels);
+
+    // Moves one period; false once the loop has to end.
+    bool MoveOnePeriod();
+
+    unsigned Overruns() const { return m_overruns; }
+    unsigned Underruns() const { return m_underruns; }
+
+private:
+    bool Play(std::int16_t* frames, std::size_t count);
+
+    PcmStream& m_capture;
+    PcmStream& m_playback;
+    std::size_t m_periodFrames;
+    unsigned m_channels;
+    std::vector<std::int16_t> m_buffer;
+    unsigned m_overruns = 0;
+    unsigned m_underruns = 0;
+};
