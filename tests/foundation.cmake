@@ -21,3 +21,8 @@ solvane_add_test(TessmodTest SOURCES TessmodTest.cpp LIBS tessmod_tuner solvane_
 add_dependencies(TessmodTest Tessmod)
 
 solvane_add_test(RecordingModuleTest SOURCES RecordingModuleTest.cpp LIBS recording_module_client)
+
+add_library(fake_radio_device STATIC FakeRadioDevice.cpp)
+target_link_libraries(fake_radio_device PUBLIC tessmod_v4l2)
+solvane_add_test(V4l2TunerTest SOURCES V4l2TunerTest.cpp LIBS fake_radio_device)
+solvane_add_test(SoundLoopTest SOURCES SoundLoopTest.cpp LIBS tessmod_v4l2)

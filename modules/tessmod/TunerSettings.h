@@ -17,9 +17,9 @@
 //   SOLVANE_TUNER_OUTPUT  the ALSA device the sound is played on; unset:
 //                         "default"
 struct TunerSettings {
-    std::string tuner;
-    std::string region;
-    std::string sound;
+    std::string tuner{};
+    std::string region{};
+    std::string sound{};
     std::string output = "default";
 };
 
