@@ -16,13 +16,21 @@ function(expect_run expected_status stream pattern)
   endif()
 endfunction()
 
-expect_run(0 stdout "Usage: tunerprobe.*send HEX.*Exit status" --help)
+expect_run(0 stdout "Usage: tunerprobe.*send HEX.*--radio.*SOLVANE_TUNER.*Exit status" --help)
 expect_run(1 stderr "no tuner found through korvel or marlowin")
 expect_run(1 stderr "no tuner found through marlowin" --library marlowin send 0a ff)
 expect_run(2 stderr "'0a f' is not a block of hex bytes" send 0a f)
 expect_run(2 stderr "send needs the bytes to send" send)
 expect_run(2 stderr "unknown library 'usb'" --library usb)
 expect_run(2 stderr "--read needs a number of bytes" send 01 --read many)
+
+# The radios as the radio module sees them: none on the test machines, so
+# the module's choice is the simulated tuner, or a named node that does not
+# open and leaves the player without a radio.
+set(ENV{SOLVANE_TUNER} "simulated")
+expect_run(1 stdout "the radio module uses the simulated tuner \\(SOLVANE_TUNER=simulated\\)" --radio)
+set(ENV{SOLVANE_TUNER} "/nonexistent/radio3")
+expect_run(1 stdout "/nonexistent/radio3: not used: No such file or directory\n.*which does not open: the player reports no radio" --radio)
 
 # A copy of the program folder loads the libraries it holds, not the build's.
 get_filename_component(program_dir "${TUNERPROBE}" DIRECTORY)

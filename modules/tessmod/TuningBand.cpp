@@ -67,6 +67,15 @@ std::optional<TunerBand> ClippedBand(TunerBand band, std::int32_t deviceLow, std
     return TunerBand{low, high, band.step};
 }
 
+TunerBand BandOnDevice(TunerBand region, std::int32_t deviceLow, std::int32_t deviceHigh)
+{
+    if (const std::optional<TunerBand> band = ClippedBand(region, deviceLow, deviceHigh))
+        return *band;
+    if (const std::optional<TunerBand> band = ClippedBand(RegionBand(BandRegion::World), deviceLow, deviceHigh))
+        return *band;
+    return TunerBand{deviceLow, deviceHigh, region.step};
+}
+
 std::int32_t NeighbourOnRaster(const TunerBand& band, std::int32_t frequency, std::int32_t direction)
 {
     const std::int32_t offset = std::clamp(frequency, band.low, band.high) - band.low;

@@ -30,6 +30,10 @@ BandRegion RegionOfCountry(std::string_view countryCode);
 // nothing when the device covers none of it.
 std::optional<TunerBand> ClippedBand(TunerBand band, std::int32_t deviceLow, std::int32_t deviceHigh);
 
+// The band a device tunes: the region's band where the device covers it,
+// else the world band, else whatever FM the device has.
+TunerBand BandOnDevice(TunerBand region, std::int32_t deviceLow, std::int32_t deviceHigh);
+
 // The next frequency of the band's step raster (counted from its low edge)
 // in the direction (1 up, 0 down), wrapping from one edge to the other.
 std::int32_t NeighbourOnRaster(const TunerBand& band, std::int32_t frequency, std::int32_t direction);

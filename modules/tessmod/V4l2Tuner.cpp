@@ -9,19 +9,6 @@ namespace {
 constexpr std::int32_t Down = 0;
 constexpr std::int32_t Up = 1;
 
-// The band the device tunes: the region's band where the device covers it,
-// else the world band, else whatever FM the device has.
-TunerBand BandFor(const TunerBand& region, const RadioDescription& device)
-{
-    const std::int32_t low = device.bandLowTenKilohertz;
-    const std::int32_t high = device.bandHighTenKilohertz;
-    if (const std::optional<TunerBand> band = ClippedBand(region, low, high))
-        return *band;
-    if (const std::optional<TunerBand> band = ClippedBand(RegionBand(BandRegion::World), low, high))
-        return *band;
-    return TunerBand{low, high, region.step};
-}
-
 }
 
 V4l2Tuner::V4l2Tuner(DeviceIo& io, std::string node, TunerBand regionBand, std::unique_ptr<SoundPath> sound,
@@ -32,7 +19,8 @@ V4l2Tuner::V4l2Tuner(DeviceIo& io, std::string node, TunerBand regionBand, std::
     m_frequency = m_band.low;
     if (m_radio.Open(m_node) != 0)
         return;
-    m_band = BandFor(m_regionBand, m_radio.Description());
+    m_band = BandOnDevice(m_regionBand, m_radio.Description().bandLowTenKilohertz,
+                          m_radio.Description().bandHighTenKilohertz);
     m_frequency = m_band.low;
     std::uint32_t units = 0;
     if (m_radio.GetFrequency(units) == 0) {

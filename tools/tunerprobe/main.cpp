@@ -2,6 +2,7 @@
 // libraries, and exchanges a block of bytes with it.
 
 #include "HexBytes.h"
+#include "RadioList.h"
 #include "TunerLink.h"
 
 #include <charconv>
@@ -20,10 +21,12 @@ enum ExitStatus { Success = 0, NoTuner = 1, UsageError = 2, TransferFailed = 3 }
 
 constexpr const char* HelpText = R"(Usage: tunerprobe [--library korvel|marlowin] [list]
        tunerprobe [--library korvel|marlowin] send HEX... [--read N]
+       tunerprobe --radio
        tunerprobe --help
 
 Checks that the FM tuner's USB device is seen by the transport libraries
-Korvel (vendor driver) and Marlowin (HID).
+Korvel (vendor driver) and Marlowin (HID), or lists the V4L2 radio
+receivers the radio module would drive.
 
 Commands:
   list          open the tuner through each library and say whether it was
@@ -37,6 +40,10 @@ Options:
   --library L   use only library L: korvel or marlowin
   --read N      reply bytes to ask for (default: as many as sent; 0: send
                 only). Marlowin waits until the tuner delivers a report.
+  --radio       list the V4L2 radios (/dev/radioN) with their FM band,
+                units, seek and sound device, and say which tuner the radio
+                module uses under SOLVANE_TUNER, SOLVANE_TUNER_REGION,
+                SOLVANE_TUNER_SOUND and SOLVANE_TUNER_OUTPUT
   --help        show this text
 
 Where the libraries look on Linux:
@@ -51,6 +58,7 @@ Exit status: 0 done, 1 no tuner found, 2 usage error, 3 a transfer failed.
 
 struct Options {
     bool help = false;
+    bool radio = false;
     std::string command = "list";
     std::optional<std::string> library;
     std::string hex;
@@ -88,6 +96,8 @@ std::optional<Options> ParseArguments(int argc, char** argv)
         const bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--radio") {
+            options.radio = true;
         } else if (arg == "--library") {
             if (!hasValue)
                 return Refuse("--library needs korvel or marlowin");
@@ -200,6 +210,8 @@ int main(int argc, char** argv)
         std::cout << HelpText;
         return Success;
     }
+    if (options->radio)
+        return ListRadios(std::cout) == 0 ? Success : NoTuner;
     const std::vector<std::unique_ptr<TunerLink>> links = Links(options->library);
     return options->command == "send" ? Send(links, *options) : List(links);
 }

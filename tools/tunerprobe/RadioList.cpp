@@ -1,0 +1,107 @@
+#include "RadioList.h"
+
+#include "DeviceIo.h"
+#include "TunerChoice.h"
+#include "TunerSettings.h"
+#include "TuningBand.h"
+#include "V4l2Radio.h"
+
+#include <linux/videodev2.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string Megahertz(std::int32_t tenKilohertz)
+{
+    std::ostringstream text;
+    text << tenKilohertz / 100 << '.' << std::setw(2) << std::setfill('0') << tenKilohertz % 100;
+    return text.str();
+}
+
+std::string Reason(int error)
+{
+    switch (error) {
+    case ENOTTY:
+        return "not a radio receiver with a tuner";
+    case ERANGE:
+        return "no FM band";
+    default:
+        return std::strerror(error);
+    }
+}
+
+std::string SeekText(const RadioDescription& radio)
+{
+    if (!radio.hardwareSeek)
+        return "the module's own scan (no hardware seek)";
+    std::string modes;
+    const auto add = [&modes](const char* mode) { modes += (modes.empty() ? "" : ", ") + std::string(mode); };
+    if (radio.tunerCapability & V4L2_TUNER_CAP_HWSEEK_BOUNDED)
+        add("bounded");
+    if (radio.tunerCapability & V4L2_TUNER_CAP_HWSEEK_WRAP)
+        add("wrap-around");
+    if (radio.tunerCapability & V4L2_TUNER_CAP_HWSEEK_PROG_LIM)
+        add("programmable range");
+    return "hardware seek" + (modes.empty() ? std::string() : " (" + modes + ")")
+        + ", the module's own scan where the driver refuses it";
+}
+
+void Describe(std::ostream& out, const std::string& node, const RadioDescription& radio,
+              const TunerSettings& settings)
+{
+    out << node << ": " << radio.card << " (driver " << radio.driver << ")\n";
+    out << "  FM band " << Megahertz(radio.bandLowTenKilohertz) << "-" << Megahertz(radio.bandHighTenKilohertz)
+        << " MHz in units of " << (radio.lowUnits ? "62.5 Hz" : "62.5 kHz") << "\n";
+    const TunerBand band = BandOnDevice(RegionBand(ChosenRegion(settings)), radio.bandLowTenKilohertz,
+                                        radio.bandHighTenKilohertz);
+    out << "  tuned as " << Megahertz(band.low) << "-" << Megahertz(band.high) << " MHz in steps of "
+        << band.step * 10 << " kHz\n";
+    out << "  scan: " << SeekText(radio) << "\n";
+    const std::string capture = ChosenCaptureDevice(settings, node);
+    out << "  sound: "
+        << (capture.empty() ? "no capture device (a radio wired to the line input needs none)"
+                            : capture + " played to " + settings.output)
+        << "\n";
+}
+
+}
+
+int ListRadios(std::ostream& out)
+{
+    const TunerSettings settings = SettingsFromEnvironment();
+    const std::unique_ptr<DeviceIo> io = SystemDeviceIo();
+    std::vector<std::string> nodes = RadioNodes();
+    if (!settings.tuner.empty() && settings.tuner != SimulatedTunerName
+        && std::find(nodes.begin(), nodes.end(), settings.tuner) == nodes.end())
+        nodes.push_back(settings.tuner);
+    if (nodes.empty())
+        out << "no radio receiver nodes (/dev/radioN)\n";
+
+    for (const std::string& node : nodes) {
+        V4l2Radio radio(*io);
+        if (const int error = radio.Open(node))
+            out << node << ": not used: " << Reason(error) << "\n";
+        else
+            Describe(out, node, radio.Description(), settings);
+    }
+
+    const std::string chosen = ChosenRadioNode(settings, *io);
+    if (chosen.empty()) {
+        out << "the radio module uses the simulated tuner"
+            << (settings.tuner == SimulatedTunerName ? " (SOLVANE_TUNER=simulated)\n" : " (no radio opens)\n");
+        return 1;
+    }
+    V4l2Radio radio(*io);
+    if (radio.Open(chosen) != 0) {
+        out << "the radio module is set to " << chosen << ", which does not open: the player reports no radio\n";
+        return 1;
+    }
+    out << "the radio module uses " << chosen << "\n";
+    return 0;
+}
