@@ -1,0 +1,162 @@
+// The radio module on a real V4L2 radio receiver: the kernel's emulated
+// radio (modprobe vivid n_devs=1 node_types=0x10) in the kernel test bench.
+// Not run by ctest on the build machine, which has no radio; the bench runs
+//   SOLVANE_TEST_RADIO=/dev/radio0 tests/RadioDeviceTest
+// The emulated radio has a station on every whole MHz, its signal falling to
+// nothing 50 kHz away.
+
+#include "ModuleLoader.h"
+#include "RadioModuleApi.h"
+
+#include <gtest/gtest.h>
+
+#include <linux/videodev2.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::int32_t Down = 0;
+constexpr std::int32_t Up = 1;
+constexpr std::int32_t Stop = -1;
+
+class RadioDeviceTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "RadioDeviceTest";
+        static char* argv[] = {name, nullptr};
+        s_application = new QCoreApplication(argc, argv);
+        const char* node = std::getenv("SOLVANE_TEST_RADIO");
+        ASSERT_NE(node, nullptr) << "SOLVANE_TEST_RADIO names the radio node to test";
+        s_node = node;
+        setenv("SOLVANE_TUNER", node, 1);
+        setenv("SOLVANE_TUNER_REGION", "world", 1);
+        setenv("SOLVANE_TUNER_SOUND", "none", 1);
+        s_module = LoadModule("Tessmod.dll", SOLVANE_APPDIR_BUILT);
+        ASSERT_NE(s_module, nullptr) << LastModuleError();
+        ASSERT_TRUE(ResolveRadioEntryPoints(s_module, s_entries));
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_entries.SetMode(0);
+        s_entries.CloseRadio();
+        delete s_application;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(s_entries.HaveRadio(), 1);
+        s_entries.SetMode(1);
+    }
+
+    // The device as another program sees it.
+    static v4l2_frequency DeviceFrequency()
+    {
+        const int descriptor = open(s_node.c_str(), O_RDWR);
+        v4l2_frequency frequency{};
+        EXPECT_EQ(ioctl(descriptor, VIDIOC_G_FREQUENCY, &frequency), 0);
+        close(descriptor);
+        return frequency;
+    }
+
+    static std::int32_t MuteControl()
+    {
+        const int descriptor = open(s_node.c_str(), O_RDWR);
+        v4l2_control control{};
+        control.id = V4L2_CID_AUDIO_MUTE;
+        EXPECT_EQ(ioctl(descriptor, VIDIOC_G_CTRL, &control), 0);
+        close(descriptor);
+        return control.value;
+    }
+
+    std::int32_t ScanFrom(std::int32_t start, std::int32_t direction)
+    {
+        s_entries.SetFrequency(0, start);
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { s_entries.AutoScan(Stop); });
+        watchdog.start(60s);
+        s_entries.AutoScan(direction);
+        EXPECT_TRUE(watchdog.isActive()) << "the scan ran until the watchdog";
+        return s_entries.GetFrequency(0);
+    }
+
+    static inline QCoreApplication* s_application = nullptr;
+    static inline std::string s_node;
+    static inline ModuleHandle s_module = nullptr;
+    static inline RadioEntryPoints s_entries;
+};
+
+TEST_F(RadioDeviceTest, DrivesTheRadioWithItsWorldBand)
+{
+    EXPECT_EQ(s_entries.GetRadioModule(), 2);
+    std::int32_t low = 0, high = 0, step = 0;
+    s_entries.GetLocation(1, &low, &high, &step);
+    EXPECT_EQ(low, 8750);
+    EXPECT_EQ(high, 10800);
+    EXPECT_EQ(step, 5);
+}
+
+TEST_F(RadioDeviceTest, TunesAndReadsBack)
+{
+    s_entries.SetFrequency(0, 9830);
+    EXPECT_EQ(s_entries.GetFrequency(0), 9830);
+    EXPECT_EQ(DeviceFrequency().frequency, 9830u * 160);
+    s_entries.OneStep(Up);
+    EXPECT_EQ(s_entries.GetFrequency(0), 9835);
+}
+
+struct DeviceScan {
+    std::int32_t from;
+    std::int32_t direction;
+    std::int32_t station;
+};
+
+class RadioDeviceScanTest : public RadioDeviceTest, public testing::WithParamInterface<DeviceScan> {};
+
+TEST_P(RadioDeviceScanTest, StopsOnTheNextStation)
+{
+    EXPECT_EQ(ScanFrom(GetParam().from, GetParam().direction), GetParam().station);
+    EXPECT_EQ(DeviceFrequency().frequency, static_cast<std::uint32_t>(GetParam().station) * 160);
+    EXPECT_EQ(s_entries.GetStereo(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, RadioDeviceScanTest,
+                         testing::Values(DeviceScan{8760, Up, 8800}, DeviceScan{9540, Down, 9500},
+                                         DeviceScan{10760, Up, 8800}));
+
+TEST_F(RadioDeviceTest, StopDuringAScanEndsIt)
+{
+    s_entries.SetFrequency(0, 8810);
+    std::int32_t seen = 0;
+    QTimer::singleShot(20ms, [&] {
+        seen = s_entries.GetFrequency(0);
+        s_entries.AutoScan(Stop);
+    });
+    s_entries.AutoScan(Up);
+    EXPECT_GE(seen, 8810);
+    EXPECT_LT(s_entries.GetFrequency(0), 8900);
+}
+
+TEST_F(RadioDeviceTest, SwitchingOffMutesTheTuner)
+{
+    EXPECT_EQ(MuteControl(), 0);
+    s_entries.SetMode(0);
+    EXPECT_EQ(MuteControl(), 1);
+    EXPECT_EQ(s_entries.GetStereo(), 0);
+}
+
+}
