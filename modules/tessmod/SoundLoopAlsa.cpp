@@ -10,9 +10,9 @@
 namespace {
 
 // 48 kHz stereo is what USB radios deliver; the plug layer converts
-// anything else. A 5 ms period keeps the delay from the antenna to the
-// speakers near what the two buffers hold: one capture period plus the
-// output's 30 ms.
+// anything else. Moving 5 ms at a time out of a 10 ms capture buffer keeps
+// the delay from the antenna to the speakers near what the output's 30 ms
+// buffer holds, with room for a late wake-up on a busy machine.
 constexpr unsigned Rate = 48000;
 constexpr unsigned Channels = 2;
 constexpr unsigned CaptureLatencyUs = 10'000;
