@@ -99,7 +99,7 @@ TfrmRadio& RadioFixture::Create()
     };
     // The in-memory device under the same layer the program puts over the
     // system's mixer.
-    services.OpenMixer = [this] { return KeepWrittenVolume(mixer.Open()); };
+    services.OpenMixer = openMixer ? openMixer : [this] { return KeepWrittenVolume(mixer.Open()); };
     services.Now = [this] { return now; };
     radio = std::make_unique<TfrmRadio>(state, std::move(services));
     return *radio;

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -68,6 +70,8 @@ protected:
     RadioState state;
     RecordedMessages messages;
     MixerMemory mixer;
+    // When set, the window opens this mixer in place of the in-memory one.
+    std::function<std::unique_ptr<Mixer>()> openMixer;
     // The recording device outlives the window, which closes and drops its
     // handle at close.
     AcpiDeviceRecording* acpi = nullptr;

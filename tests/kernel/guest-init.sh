@@ -1,0 +1,38 @@
+#!/bin/busybox sh
+# The bench's initramfs: mounts the host's root (shared read-only over 9p)
+# and the writable results share, then runs the guest suites from the
+# host's own build folder inside that root.
+/bin/busybox --install -s /bin
+export PATH=/bin
+
+mount -t proc proc /proc
+mount -t sysfs sys /sys
+mount -t devtmpfs dev /dev
+
+stop() {
+  sync
+  poweroff -f
+}
+
+for m in @MODULES@; do
+  insmod "/modules/$m.ko" || { echo "bench: cannot load $m"; stop; }
+done
+
+options=trans=virtio,version=9p2000.L,msize=524288,cache=loose
+mount -t 9p -o "$options,ro" hostroot /newroot || { echo "bench: cannot mount the host's root"; stop; }
+root=/newroot
+mount -t proc proc $root/proc
+mount -t sysfs sys $root/sys
+mount -t devtmpfs dev $root/dev
+mount -t tmpfs tmp $root/tmp
+mount -t tmpfs run $root/run
+# The X server compiles its keyboard map here.
+mount -t tmpfs xkb $root/var/lib/xkb 2>/dev/null
+mkdir -p $root/dev/pts $root/dev/shm $root/tmp/results
+mount -t devpts pts $root/dev/pts
+mount -t tmpfs shm $root/dev/shm
+mount -t 9p -o trans=virtio,version=9p2000.L,msize=524288 results $root/tmp/results \
+  || { echo "bench: cannot mount the results share"; stop; }
+
+chroot $root /bin/sh @GUEST_RUN@ @BUILD@ /tmp/results
+stop

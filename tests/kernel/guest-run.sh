@@ -1,0 +1,58 @@
+#!/bin/sh
+# Runs inside the bench's guest, in the host's root: loads the kernel's
+# emulated devices and runs each guest suite, leaving SUITE.log and
+# SUITE.status in the results folder.
+build="$1"
+out="$2"
+tests="$build/tests/kernel"
+
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin
+export HOME=/tmp
+export XDG_RUNTIME_DIR=/tmp/runtime
+export QT_QPA_PLATFORM=offscreen
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+# Each device node appears once its module has registered it. Nothing loads
+# hid-generic on demand here (no udev), and without it uhid devices get no
+# hidraw node.
+wait_for() {
+  i=0
+  while [ ! -e "$1" ] && [ $i -lt 100 ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+  [ -e "$1" ]
+}
+
+loaded=""
+for m in snd-dummy uhid hid-generic cuse; do
+  modprobe "$m" && loaded="$loaded $m"
+done
+missing=""
+for node in /dev/snd/controlC0 /dev/uhid /dev/cuse; do
+  wait_for "$node" || missing="$missing $node"
+done
+{
+  echo "guest: Linux $(uname -r), modules:$loaded"
+  [ -z "$missing" ] || echo "guest: device nodes missing:$missing"
+} > "$out/booted"
+
+# run_suite NAME LIMIT PROGRAM [ARGS...]
+run_suite() {
+  name="$1"
+  limit="$2"
+  shift 2
+  start=$(date +%s)
+  timeout -k 5 "$limit" "$@" > "$out/$name.log" 2>&1
+  status=$?
+  echo "($name took $(($(date +%s) - start)) s in the guest)" >> "$out/$name.log"
+  echo "$status" > "$out/$name.status"
+}
+
+run_suite Korvel 60 "$tests/KorvelKernelTest"
+run_suite Marlowin 60 "$tests/MarlowinKernelTest"
+run_suite Mixer 60 "$tests/MixerKernelTest"
+run_suite Desktop 90 "$tests/KernelDesktopTest"
+
+touch "$out/finished"
+sync

@@ -1,0 +1,65 @@
+# The kernel test bench: device tests that run inside a virtual machine
+# booted with Debian's kernel (bench.sh), against the kernel's own emulated
+# devices. The programs are built here with the rest and started in the
+# guest from this build folder; ctest only boots the guest and reads what
+# each suite reported.
+pkg_check_modules(FUSE3 REQUIRED IMPORTED_TARGET fuse3)
+
+set(kernel_tests_dir ${CMAKE_BINARY_DIR}/tests/kernel)
+
+function(solvane_add_kernel_suite name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    SOLVANE_APPDIR_BUILT="${SOLVANE_APPDIR}"
+    SOLVANE_TUNERPROBE="$<TARGET_FILE:tunerprobe>")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${kernel_tests_dir})
+endfunction()
+
+solvane_add_kernel_suite(KorvelKernelTest
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CuseKorvelDevice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KorvelKernelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramOutput.cpp
+  LIBS Korvel PkgConfig::FUSE3 GTest::gtest_main)
+solvane_add_kernel_suite(MarlowinKernelTest
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/UhidDevice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MarlowinKernelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramOutput.cpp
+  LIBS Marlowin GTest::gtest_main)
+solvane_add_kernel_suite(MixerKernelTest
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/MixerKernelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CardMixer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramOutput.cpp
+    ${PROJECT_SOURCE_DIR}/tests/QtTestMain.cpp
+  LIBS radio_fixture)
+solvane_add_kernel_suite(KernelDesktopTest
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/KernelDesktopTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CardMixer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramOutput.cpp
+    ${PROJECT_SOURCE_DIR}/tests/desktop/DesktopMain.cpp
+    ${PROJECT_SOURCE_DIR}/tests/desktop/DesktopSession.cpp
+  LIBS solvane_windows)
+target_include_directories(KernelDesktopTest PRIVATE ${PROJECT_SOURCE_DIR}/tests/desktop)
+add_dependencies(KernelDesktopTest solvane Tessmod Contora)
+add_dependencies(MarlowinKernelTest tunerprobe)
+add_dependencies(KorvelKernelTest tunerprobe)
+
+# One boot runs every suite; each suite is then its own ctest test. A
+# missing package or a guest that does not come up fails, never skips.
+set(kernel_suites Korvel Marlowin Mixer Desktop)
+add_test(NAME Kernel.Boot
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/bench.sh boot ${CMAKE_BINARY_DIR})
+set_tests_properties(Kernel.Boot PROPERTIES
+  FIXTURES_SETUP KernelGuest TIMEOUT 300 LABELS Kernel)
+foreach(suite ${kernel_suites})
+  add_test(NAME Kernel.${suite}
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/bench.sh report ${CMAKE_BINARY_DIR} ${suite})
+  set_tests_properties(Kernel.${suite} PROPERTIES
+    FIXTURES_REQUIRED KernelGuest TIMEOUT 30 LABELS Kernel)
+endforeach()
