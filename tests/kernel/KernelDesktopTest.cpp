@@ -14,10 +14,10 @@
 
 namespace {
 
-// The knob's place for steps 0, 12 and 20.
+// The knob's place for steps 0, 12 and 21.
 const QPoint Step0(363, 270);
 const QPoint Step12(366, 253);
-const QPoint Step20(378, 257);
+const QPoint Step21(379, 259);
 
 // The inner colour of the volume dot.
 bool DotAt(QPoint origin, QPoint dot)
@@ -82,10 +82,12 @@ protected:
 
 TEST_F(DesktopOnTheCard, AClickOnTheKnobRingMovesMasterToThatStep)
 {
-    Click(Step20);
-    EXPECT_TRUE(WaitFor([&] { return MasterIs(ElementForStep(20)); }, 10000))
-        << "Master is " << CardElement("Master")->value << ", step 20 is " << ElementForStep(20);
-    EXPECT_TRUE(WaitFor([&] { return DotAt(origin, Step20); }, 5000)) << "the dot did not stay on step 20";
+    Click(Step21);
+    EXPECT_TRUE(WaitFor([&] { return MasterIs(ElementForStep(21)); }, 10000))
+        << "Master is " << CardElement("Master")->value << ", step 21 is " << ElementForStep(21);
+    // The card's notification follows the write: the dot must stay.
+    ASSERT_TRUE(WaitFor([&] { return DotAt(origin, Step21); }, 5000));
+    EXPECT_FALSE(WaitFor([&] { return !DotAt(origin, Step21); }, 3000)) << "the dot jumped back from step 21";
 }
 
 TEST_F(DesktopOnTheCard, AmixerMovingMasterMovesTheDot)
