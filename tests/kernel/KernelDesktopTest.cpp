@@ -86,8 +86,9 @@ TEST_F(DesktopOnTheCard, AClickOnTheKnobRingMovesMasterToThatStep)
     EXPECT_TRUE(WaitFor([&] { return MasterIs(ElementForStep(21)); }, 10000))
         << "Master is " << CardElement("Master")->value << ", step 21 is " << ElementForStep(21);
     // The card's notification follows the write: the dot must stay.
-    ASSERT_TRUE(WaitFor([&] { return DotAt(origin, Step21); }, 5000));
-    EXPECT_FALSE(WaitFor([&] { return !DotAt(origin, Step21); }, 3000)) << "the dot jumped back from step 21";
+    const bool stays = WaitFor([&] { return DotAt(origin, Step21); }, 5000)
+        && !WaitFor([&] { return !DotAt(origin, Step21); }, 3000);
+    EXPECT_TRUE(stays) << "the dot did not stay on step 21";
 }
 
 TEST_F(DesktopOnTheCard, AmixerMovingMasterMovesTheDot)

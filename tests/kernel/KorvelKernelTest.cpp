@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <numeric>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -127,6 +128,11 @@ struct ReadCase {
     std::uint32_t length;
     std::size_t deviceHas;
 };
+
+void PrintTo(const ReadCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class KorvelKernelRead : public KorvelKernel, public ::testing::WithParamInterface<ReadCase> {};
 
