@@ -46,7 +46,8 @@ solvane_add_kernel_suite(KernelDesktopTest
     ${PROJECT_SOURCE_DIR}/tests/desktop/DesktopSession.cpp
   LIBS solvane_windows)
 target_include_directories(KernelDesktopTest PRIVATE ${PROJECT_SOURCE_DIR}/tests/desktop)
-add_dependencies(KernelDesktopTest solvane Tessmod Contora)
+add_dependencies(KernelDesktopTest solvane Tessmod Contora RecordingTessmod)
+target_compile_definitions(KernelDesktopTest PRIVATE RECORDING_MODULE_COMPLETE="$<TARGET_FILE:RecordingTessmod>")
 add_dependencies(MarlowinKernelTest tunerprobe)
 add_dependencies(KorvelKernelTest tunerprobe)
 
