@@ -73,8 +73,8 @@ QImage Shaped(const QImage& picture, const QImage& shape)
     return out;
 }
 
-// The face while playing: the readout, the name, a page of presets, the
-// dial with its pointer, the clock and the volume dot.
+} // namespace
+
 QImage PlayingFace(const SkinSet& set)
 {
     QImage face = File(set, "main_on.jpg").convertToFormat(QImage::Format_RGB32);
@@ -146,6 +146,8 @@ QImage PlayingFace(const SkinSet& set)
     }
     return face;
 }
+
+namespace {
 
 void Title(QPainter& p, const QPointF& at, const QString& text)
 {

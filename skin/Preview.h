@@ -8,3 +8,7 @@
 // control's looks, and the three dialogs with their buttons, laid out as the
 // program draws them.
 QImage ComposePreview(const SkinSet& set);
+
+// The face while playing: the readout, the name, a page of presets, the
+// dial with its pointer, the clock and the volume dot.
+QImage PlayingFace(const SkinSet& set);

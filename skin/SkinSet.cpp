@@ -5,6 +5,8 @@
 #include "DialogArt.h"
 #include "DigitArt.h"
 #include "FaceArt.h"
+#include "IconArt.h"
+#include "Preview.h"
 #include "SkinPalette.h"
 #include "SkinTable.h"
 
@@ -217,6 +219,12 @@ SkinSet DrawSkin()
     set.files["mask.bmp"] = ShapeFromCoverage(Coverage(FaceOutline(), FaceWidth, FaceHeight));
 
     DrawDialogs(set);
+
+    const QImage playing = PlayingFace(set);
+    for (const SkinFile& file : SkinFiles()) {
+        if (file.kind == SkinKind::Icon)
+            set.files[std::string(file.path)] = ProgramIcon(playing, file.width);
+    }
     return set;
 }
 
@@ -260,8 +268,13 @@ QString WriteSkin(const SkinSet& set, const QString& resDir)
         const QString target = res.filePath(QString::fromStdString(path));
         if (!QDir().mkpath(QFileInfo(target).path()))
             return QStringLiteral("cannot create the folder of %1").arg(target);
-        const bool jpeg = target.endsWith(QStringLiteral(".jpg"));
-        const bool written = jpeg ? image.save(target, "JPG", 98) : ToBitmap(image).save(target, "BMP");
+        bool written = false;
+        if (target.endsWith(QStringLiteral(".jpg")))
+            written = image.save(target, "JPG", 98);
+        else if (target.endsWith(QStringLiteral(".png")))
+            written = image.save(target, "PNG");
+        else
+            written = ToBitmap(image).save(target, "BMP");
         if (!written)
             return QStringLiteral("cannot write %1").arg(target);
     }

@@ -18,5 +18,5 @@ SkinSet DrawSkin();
 QString CompareWithTable(const SkinSet& set);
 
 // Replaces the tree at resDir (a folder named RES) with the set: BMP files as uncompressed 24-bit
-// bitmaps, the faces as JPEG. Returns an error text, empty on success.
+// bitmaps, the faces as JPEG, the icons as PNG. Returns an error text, empty on success.
 QString WriteSkin(const SkinSet& set, const QString& resDir);

@@ -171,6 +171,16 @@ constexpr std::array Files = {
     SkinFile{"Extend/bu_up_n.bmp", 28, 18, K::Opaque, "Extend/bu_up_mask.bmp", "editor previous page, normal"},
     SkinFile{"Extend/bu_up_o.bmp", 28, 18, K::Opaque, "Extend/bu_up_mask.bmp", "editor previous page, hover"},
     SkinFile{"Extend/bu_up_d.bmp", 28, 18, K::Opaque, "Extend/bu_up_mask.bmp", "editor previous page, pressed"},
+
+    // The program's icon in the sizes desktops look for.
+    SkinFile{"Icon/solvane_16.png", 16, 16, K::Icon, "", "program icon, 16 x 16"},
+    SkinFile{"Icon/solvane_22.png", 22, 22, K::Icon, "", "program icon, 22 x 22"},
+    SkinFile{"Icon/solvane_24.png", 24, 24, K::Icon, "", "program icon, 24 x 24"},
+    SkinFile{"Icon/solvane_32.png", 32, 32, K::Icon, "", "program icon, 32 x 32"},
+    SkinFile{"Icon/solvane_48.png", 48, 48, K::Icon, "", "program icon, 48 x 48"},
+    SkinFile{"Icon/solvane_64.png", 64, 64, K::Icon, "", "program icon, 64 x 64"},
+    SkinFile{"Icon/solvane_128.png", 128, 128, K::Icon, "", "program icon, 128 x 128"},
+    SkinFile{"Icon/solvane_256.png", 256, 256, K::Icon, "", "program icon, 256 x 256"},
 };
 
 constexpr FacePlace Row(std::string_view name, int x, int k, int width, bool control)

@@ -14,6 +14,8 @@ enum class SkinKind {
     Opaque, // picture drawn every pixel onto the face
     Keyed,  // picture drawn with the key colour left out
     Panel,  // dialog background: key colour outside the dialog's shape
+    Icon,   // PNG program icon with an alpha channel, square, for the window
+            // and the desktop's menus
 };
 
 struct SkinFile {

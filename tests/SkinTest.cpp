@@ -145,6 +145,10 @@ TEST_F(SkinTest, BitmapsAreUncompressedTwentyFourBit)
             EXPECT_EQ(quint8(bytes[1]), 0xD8) << "not a JPEG file";
             continue;
         }
+        if (file.kind == SkinKind::Icon) {
+            EXPECT_EQ(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n")) << "not a PNG file";
+            continue;
+        }
         EXPECT_EQ(bytes.left(2), QByteArray("BM"));
         EXPECT_EQ(dword(bytes, 14), 40U) << "header size";
         EXPECT_EQ(qint32(dword(bytes, 18)), file.width);
@@ -159,7 +163,7 @@ TEST_F(SkinTest, BitmapsAreUncompressedTwentyFourBit)
 TEST_F(SkinTest, KeyColourIsExactAndOnlyWhereNothingIsDrawn)
 {
     for (const SkinFile& file : SkinFiles()) {
-        if (file.kind == SkinKind::Face)
+        if (file.kind == SkinKind::Face || file.kind == SkinKind::Icon)
             continue;
         SCOPED_TRACE(std::string(file.path));
         const QImage& picture = Picture(file.path);
@@ -390,6 +394,53 @@ TEST_F(SkinTest, SharedPanelFitsBothDialogs)
         for (int x = 378; x < panel.width(); ++x)
             ASSERT_TRUE(IsKey(panel.pixel(x, y))) << x << "," << y;
     }
+}
+
+// The icon is the whole radio in its own outline: transparent around it,
+// opaque on it, and at every size the lit face scaled down to the icon's
+// width and centred. Its edge may blend, as the outline scaled down does.
+TEST_F(SkinTest, IconsShowTheWholeFaceInItsOutline)
+{
+    const QImage& face = Picture("main_on.jpg");
+    QImage outline(FaceWidth, FaceHeight, QImage::Format_Grayscale8);
+    for (int y = 0; y < FaceHeight; ++y) {
+        for (int x = 0; x < FaceWidth; ++x)
+            outline.setPixel(x, y, IsKey(Picture("mask.bmp").pixel(x, y)) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+    int icons = 0;
+    for (const SkinFile& file : SkinFiles()) {
+        if (file.kind != SkinKind::Icon)
+            continue;
+        ++icons;
+        SCOPED_TRACE(std::string(file.path));
+        const QImage icon = QImage(ResDir + "/" + Str(file.path)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_TRUE(icon.hasAlphaChannel());
+        const int size = file.width;
+        const QSize fitted = QSize(FaceWidth, FaceHeight).scaled(size, size, Qt::KeepAspectRatio);
+        const QRect placed(QPoint(0, (size - fitted.height()) / 2), fitted);
+        const QImage scaledFace = face.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage coverage = outline.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int wrongAlpha = 0, checked = 0;
+        double difference = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QRgb pixel = icon.pixel(x, y);
+                const QPoint at(x, y - placed.top());
+                const int expected = placed.contains(x, y) ? qGray(coverage.pixel(at)) : 0;
+                wrongAlpha += std::abs(qAlpha(pixel) - expected) > 64 ? 1 : 0;
+                if (expected == 255 && qAlpha(pixel) == 255) {
+                    const QRgb shown = scaledFace.pixel(at);
+                    difference += (std::abs(qRed(pixel) - qRed(shown)) + std::abs(qGreen(pixel) - qGreen(shown)) +
+                                   std::abs(qBlue(pixel) - qBlue(shown))) / 3.0;
+                    ++checked;
+                }
+            }
+        }
+        EXPECT_LE(wrongAlpha, size * size / 50) << "transparency does not follow the outline";
+        ASSERT_GT(checked, size * size / 4);
+        EXPECT_LT(difference / checked, 20.0) << "not the face";
+    }
+    EXPECT_GE(icons, 8);
 }
 
 TEST_F(SkinTest, StationNameFieldHoldsTwentyCharacters)
