@@ -136,7 +136,7 @@ void TfrmEdit::RedrawList()
 
 void TfrmEdit::DrawListRow(int channel)
 {
-    const PresetFile presets(m_state.AppDir + QStringLiteral("Solvane.cfg"));
+    const PresetFile presets(m_state.PresetFilePath);
     const int y = ListRowTextTop(channel);
     const int frequency = m_state.ChannelFreq[channel];
     const QFont font = ArialFont(11);
@@ -378,7 +378,7 @@ void TfrmEdit::Save()
     try {
         // One replace of the whole file: a refused or interrupted Save
         // leaves the old list whole.
-        PresetFile(m_state.AppDir + QStringLiteral("Solvane.cfg")).ReplaceSection(QStringLiteral("Channel"), channels);
+        PresetFile(m_state.PresetFilePath).ReplaceSection(QStringLiteral("Channel"), channels);
     } catch (const PlatformError& error) {
         ShowError(error);
         return;

@@ -95,7 +95,7 @@ void TfrmEditSub::FormShow()
     } else {
         const int frequency = m_state.ChannelFreq[m_state.SelectedChannel];
         SetFrequencyValue(EntryFieldText(frequency));
-        const PresetFile presets(m_state.AppDir + QStringLiteral("Solvane.cfg"));
+        const PresetFile presets(m_state.PresetFilePath);
         const QString name = presets.ReadString(QStringLiteral("Station"), QString::number(frequency), QString());
         // The limit is for typing: a longer name written into the file by
         // hand is shown and kept whole, not cut by an OK that leaves it be.
@@ -174,7 +174,7 @@ void TfrmEditSub::TakeEntry()
         return;
     }
     try {
-        PresetFile presets(m_state.AppDir + QStringLiteral("Solvane.cfg"));
+        PresetFile presets(m_state.PresetFilePath);
         presets.WriteString(QStringLiteral("Station"), QString::number(frequency), edtStation->text());
     } catch (const PlatformError& error) {
         // The channel keeps its frequency and the dialog stays open.

@@ -11,6 +11,11 @@ bool SyncToDisk(int fd);
 // either the old file or the new one, never a mix.
 bool RenameOver(const QString& from, const QString& to);
 
+// Whether this user may write the file or create files in the folder at
+// path, as the system would decide: a read-only mount refuses everyone,
+// permission bits refuse everyone but the superuser.
+bool MayWrite(const QString& path);
+
 // A write past the process's file-size limit then fails as an error the
 // writer reports ("Unable to write to ...") instead of ending the process.
 void ReportFileSizeLimitAsError();

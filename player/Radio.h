@@ -129,7 +129,6 @@ public:
     void DrawKeyedFacePicture(int x, int y, const QString& resPath);
     // Writes text in the face font (Arial 8 pt, dark blue, no background).
     void WriteFaceText(int x, int y, const QString& text);
-    QString PresetFilePath() const;
 
     RadioState& State() { return m_state; }
     const RadioServices& Services() const { return m_services; }

@@ -286,7 +286,7 @@ void TfrmRadio::EraseStationName()
 
 void TfrmRadio::ShowStationName(int frequency)
 {
-    const PresetFile presets(PresetFilePath());
+    const PresetFile presets(m_state.PresetFilePath);
     const QString name =
         presets.ReadString(QStringLiteral("Station"), QString::number(frequency), QString());
     if (!name.isEmpty())

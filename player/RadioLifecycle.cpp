@@ -33,6 +33,7 @@ TfrmRadio::TfrmRadio(RadioState& state, RadioServices services, QWidget* parent)
     BuildComponents();
 
     m_state.AppDir = m_services.AppDir;
+    m_state.PresetFilePath = m_services.PresetFilePath;
 
     BindRegionLibrary();
     if (m_terminateRequested)
@@ -283,7 +284,7 @@ void TfrmRadio::FormClose()
     if (m_shown) {
         m_state.CurrentFrequency = m_state.Radio.GetFrequency(0);
         try {
-            PresetFile presets(PresetFilePath());
+            PresetFile presets(m_state.PresetFilePath);
             presets.WriteString(QStringLiteral("LastOne"), QStringLiteral("LastChannel"),
                                 QString::number(m_state.CurrentFrequency));
         } catch (const std::exception& error) {

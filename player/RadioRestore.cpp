@@ -40,7 +40,7 @@ void TfrmRadio::RestoreRadioState()
     m_state.CurrentFrequency = m_state.Radio.GetFrequency(0);
     m_state.ChannelPage = 1;
 
-    const PresetFile presets(PresetFilePath());
+    const PresetFile presets(m_state.PresetFilePath);
     m_state.ChannelCount = ChannelCountFrom(presets);
     m_state.CurrentFrequency = LastChannelFrom(presets, m_state.CurrentFrequency);
     m_state.Radio.SetFrequency(0, m_state.CurrentFrequency);

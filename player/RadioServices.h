@@ -15,6 +15,8 @@ class UserMessages;
 struct RadioServices {
     // The program's folder with a trailing separator.
     QString AppDir;
+    // Full path of the preset file (see PreparePresetFile).
+    QString PresetFilePath;
     UserMessages* Messages = nullptr;
     // The ACPI control device of this machine (opened by the window).
     std::function<std::unique_ptr<AcpiDevice>()> CreateAcpiDevice;

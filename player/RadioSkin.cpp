@@ -47,11 +47,6 @@ Neighbours NeighboursOf(int slot)
 
 } // namespace
 
-QString TfrmRadio::PresetFilePath() const
-{
-    return m_state.AppDir + QStringLiteral("Solvane.cfg");
-}
-
 void TfrmRadio::DrawFacePicture(int x, int y, const QString& resPath)
 {
     DrawOpaque(imgBackground->Canvas(), x, y, LoadSkinPicture(m_state.AppDir, resPath));

@@ -19,8 +19,12 @@ struct RadioState {
     static constexpr int KnobStepCount = 25;
 
     // Folder of the program with a trailing separator: the prefix of every
-    // skin file and of the preset file.
+    // skin file.
     QString AppDir;
+    // Full path of "Solvane.cfg": in AppDir, or in the user's configuration
+    // folder when the program's folder may not be written (an installed
+    // program).
+    QString PresetFilePath;
 
     ModuleHandle RadioModule = nullptr;
     ModuleHandle RegionLibrary = nullptr;

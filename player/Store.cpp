@@ -154,7 +154,7 @@ void TfrmStore::imgBackgroundMouseUp(Qt::MouseButton, int x, int y)
 void TfrmStore::StoreChannel()
 {
     const int channel = UDChannel->Position();
-    PresetFile presets(m_state.AppDir + QStringLiteral("Solvane.cfg"));
+    PresetFile presets(m_state.PresetFilePath);
     try {
         presets.WriteInteger(QStringLiteral("Channel"), QString::number(channel), StoreFrequency);
         presets.WriteString(QStringLiteral("Station"), QString::number(StoreFrequency), edtStation->text());

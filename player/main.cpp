@@ -1,9 +1,9 @@
 #include "AcpiDevice.h"
 #include "Edit.h"
 #include "Editsub.h"
-#include "FileReplace.h"
 #include "FileSystemCalls.h"
 #include "Mixer.h"
+#include "PresetLocation.h"
 #include "Radio.h"
 #include "SessionEnd.h"
 #include "SessionEvents.h"
@@ -53,10 +53,12 @@ int main(int argc, char* argv[])
     SessionEnd end(session);
     try {
         RadioServices services;
+        // The program's real folder, also when it was started through a link
+        // such as an installed launcher on the PATH.
         services.AppDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
         // Safe only now that this copy holds the single-instance claim: no
         // other copy can be half way through a write.
-        RemoveLeftoverTemporaryFiles(services.AppDir + QStringLiteral("Solvane.cfg"));
+        services.PresetFilePath = PreparePresetFile(services.AppDir, UserPresetFolder());
         services.Messages = &messages;
         services.CreateAcpiDevice = [] { return CreateAcpiDevice(); };
         services.OpenMixer = [] { return OpenSystemMixer(); };

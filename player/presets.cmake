@@ -3,6 +3,7 @@ add_library(solvane_presetfile STATIC
   PresetFile.cpp
   PresetText.cpp
   FileReplace.cpp
+  PresetLocation.cpp
 )
 if(WIN32)
   target_sources(solvane_presetfile PRIVATE FileSystemCallsWin32.cpp)

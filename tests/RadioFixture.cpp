@@ -91,6 +91,7 @@ TfrmRadio& RadioFixture::Create()
     Install();
     RadioServices services;
     services.AppDir = AppDir();
+    services.PresetFilePath = AppDir() + QStringLiteral("Solvane.cfg");
     services.Messages = &messages;
     services.CreateAcpiDevice = [this]() -> std::unique_ptr<AcpiDevice> {
         m_acpiDevice = std::make_unique<AcpiDeviceRecording>(acpiPresence);

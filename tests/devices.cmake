@@ -25,3 +25,7 @@ gtest_discover_tests(AcpiDeviceAsanTest TEST_PREFIX "Asan." DISCOVERY_TIMEOUT 60
 solvane_add_test(MixerTest
   SOURCES MixerTest.cpp
   LIBS solvane_platform_testkit Qt6::Core)
+
+solvane_add_test(PresetLocationTest
+  SOURCES PresetLocationTest.cpp
+  LIBS solvane_presetfile Qt6::Core)
