@@ -4,6 +4,7 @@
 #include "FileSystemCalls.h"
 #include "Mixer.h"
 #include "PresetLocation.h"
+#include "ProgramIcon.h"
 #include "Radio.h"
 #include "SessionEnd.h"
 #include "SessionEvents.h"
@@ -39,6 +40,9 @@ int main(int argc, char* argv[])
     // screen needs.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
+    // The menu entry "solvane.desktop" that the desktop matches the windows
+    // to (its name, icon, task bar grouping).
+    QGuiApplication::setDesktopFileName(QStringLiteral("solvane"));
     DesktopMessages messages;
     SolvaneApplication app(qtArgc, qtArgv, messages);
     // A lock place that someone else may have planted is neither used nor
@@ -59,6 +63,7 @@ int main(int argc, char* argv[])
         // Safe only now that this copy holds the single-instance claim: no
         // other copy can be half way through a write.
         services.PresetFilePath = PreparePresetFile(services.AppDir, UserPresetFolder());
+        app.setWindowIcon(ProgramIcon(services.AppDir));
         services.Messages = &messages;
         services.CreateAcpiDevice = [] { return CreateAcpiDevice(); };
         services.OpenMixer = [] { return OpenSystemMixer(); };

@@ -10,6 +10,7 @@ add_library(solvane_windows STATIC
   ChannelRows.cpp
   DigitText.cpp
   FacePictures.cpp
+  ProgramIcon.cpp
   UserMessages.cpp
   SkinImage.cpp
   SolvaneApplication.cpp
@@ -43,6 +44,8 @@ else()
 endif()
 target_include_directories(solvane_windows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(solvane_windows PUBLIC solvane_platform solvane_presetfile Qt6::Widgets Qt6::DBus)
+# The skin's table names the icon files.
+target_link_libraries(solvane_windows PRIVATE solvane_skintable)
 
 add_executable(solvane main.cpp)
 target_link_libraries(solvane PRIVATE solvane_windows)

@@ -15,6 +15,9 @@ foreach(unit RadioLifecycle RadioSkin RadioDigits)
   solvane_add_test(${unit}Test GUI SOURCES ${unit}Test.cpp LIBS radio_fixture)
 endforeach()
 
+solvane_add_test(ProgramIconTest GUI SOURCES ProgramIconTest.cpp LIBS solvane_windows)
+add_dependencies(ProgramIconTest solvane_skin)
+
 # The application object, with its own main: it is the QApplication.
 solvane_add_test(SolvaneApplicationTest SOURCES SolvaneApplicationTest.cpp LIBS solvane_windows)
 
