@@ -272,6 +272,12 @@ TEST_F(PackageTest, InstalledProgramStartsShowsItsFaceAndClosesCleanly)
         const QString window =
             session.XdoTool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Solvane$")})
                 .section(QLatin1Char('\n'), 0, 0);
+        // The desktop matches the window to its menu entry by its class.
+        const QString entry = QString::fromUtf8(Bytes(Installed(QStringLiteral("share/applications/solvane.desktop"))));
+        const QString wmClass = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")})
+                                    .output.section(QLatin1Char('"'), 3, 3);
+        EXPECT_TRUE(entry.contains(QStringLiteral("\nStartupWMClass=%1\n").arg(wmClass)))
+            << "window class " << wmClass.toStdString();
         const QList<int> widths = WindowIconWidths(window);
         for (int width : {16, 22, 24, 32, 48, 64, 128, 256})
             EXPECT_TRUE(widths.contains(width)) << "no window icon of " << width << " pixels";
