@@ -3,7 +3,7 @@
 # and its program started once under Xvfb from the unpacked tree.
 set(SOLVANE_PACKAGE_DIR ${CMAKE_BINARY_DIR}/tests/package)
 add_test(NAME PackageBuild
-  COMMAND ${CMAKE_COMMAND} -DCONFIG=${CMAKE_BINARY_DIR}/CPackConfig.cmake -DPACKAGE_DIR=${SOLVANE_PACKAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DCONFIG=${CMAKE_BINARY_DIR}/CPackConfig.cmake -DPACKAGE_DIR=${SOLVANE_PACKAGE_DIR}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/package/BuildPackage.cmake)
 set_tests_properties(PackageBuild PROPERTIES FIXTURES_SETUP solvane_package)
 

@@ -1,8 +1,9 @@
 # Builds the Debian package afresh into PACKAGE_DIR from the build tree's
-# CPack configuration CONFIG: cmake -DCONFIG=... -DPACKAGE_DIR=... -P BuildPackage.cmake
+# CPack configuration CONFIG with the cpack program CPACK:
+# cmake -DCPACK=... -DCONFIG=... -DPACKAGE_DIR=... -P BuildPackage.cmake
 file(REMOVE_RECURSE ${PACKAGE_DIR})
 execute_process(
-  COMMAND cpack -G DEB --config ${CONFIG} -B ${PACKAGE_DIR}
+  COMMAND ${CPACK} -G DEB --config ${CONFIG} -B ${PACKAGE_DIR}
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output)
