@@ -24,12 +24,15 @@ wait_for() {
   [ -e "$1" ]
 }
 
+# snd-dummy's elements have capture switches only; QEMU's ES1370 (its AK4531
+# codec) gives "Master", "Line" and "Aux" playback switches. The tests name
+# the cards by their ids, "Dummy" and "AudioPCI".
 loaded=""
-for m in snd-dummy uhid hid-generic cuse; do
-  modprobe "$m" && loaded="$loaded $m"
+for m in "snd-dummy index=0" "snd-ens1370 index=1" uhid hid-generic cuse; do
+  modprobe $m && loaded="$loaded ${m%% *}"
 done
 missing=""
-for node in /dev/snd/controlC0 /dev/uhid /dev/cuse; do
+for node in /dev/snd/controlC0 /dev/snd/controlC1 /dev/uhid /dev/cuse; do
   wait_for "$node" || missing="$missing $node"
 done
 {

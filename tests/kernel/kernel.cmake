@@ -33,6 +33,7 @@ solvane_add_kernel_suite(MarlowinKernelTest
 solvane_add_kernel_suite(MixerKernelTest
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MixerKernelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MixerSwitchKernelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardMixer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramOutput.cpp
     ${PROJECT_SOURCE_DIR}/tests/QtTestMain.cpp
@@ -40,6 +41,7 @@ solvane_add_kernel_suite(MixerKernelTest
 solvane_add_kernel_suite(KernelDesktopTest
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/KernelDesktopTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KernelDesktopSwitchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardMixer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramOutput.cpp
     ${PROJECT_SOURCE_DIR}/tests/desktop/DesktopMain.cpp
