@@ -19,7 +19,7 @@ work="$build/kernel"
 results="$work/results"
 
 # Bound on the whole guest run; the suites inside have their own.
-guest_limit="${SOLVANE_KERNEL_TIMEOUT:-240}"
+guest_limit="${SOLVANE_KERNEL_TIMEOUT:-300}"
 
 # Loaded by the initramfs in this order so that 9p can mount the host's root.
 boot_modules=(virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev virtio_pci

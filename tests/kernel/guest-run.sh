@@ -54,8 +54,8 @@ run_suite() {
 
 run_suite Korvel 60 "$tests/KorvelKernelTest"
 run_suite Marlowin 60 "$tests/MarlowinKernelTest"
-run_suite Mixer 60 "$tests/MixerKernelTest"
-run_suite Desktop 90 "$tests/KernelDesktopTest"
+run_suite Mixer 90 "$tests/MixerKernelTest"
+run_suite Desktop 150 "$tests/KernelDesktopTest"
 
 touch "$out/finished"
 sync

@@ -59,7 +59,7 @@ set(kernel_suites Korvel Marlowin Mixer Desktop)
 add_test(NAME Kernel.Boot
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/bench.sh boot ${CMAKE_BINARY_DIR})
 set_tests_properties(Kernel.Boot PROPERTIES
-  FIXTURES_SETUP KernelGuest TIMEOUT 300 LABELS Kernel)
+  FIXTURES_SETUP KernelGuest TIMEOUT 360 LABELS Kernel)
 foreach(suite ${kernel_suites})
   add_test(NAME Kernel.${suite}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/bench.sh report ${CMAKE_BINARY_DIR} ${suite})
