@@ -138,6 +138,8 @@ public:
     // True while a scan command waits inside the module's AutoScan.
     bool Scanning() const { return m_scanDepth > 0; }
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

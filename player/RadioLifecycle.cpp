@@ -233,6 +233,21 @@ void TfrmRadio::FormActivate()
     move(x(), y() - 100);
 }
 
+void TfrmRadio::setVisible(bool visible)
+{
+    // The move up is made once, before the window first reaches the screen.
+    // Made while the window system maps the window, it can leave Qt taking
+    // the window for standing at the screen's corner, and the dialogs and
+    // the first drag then go by that wrong place. Made here, it also holds
+    // when a picture missing at the first show stops the show event.
+    // Modal dialogs hand the focus back without moving the window again.
+    if (visible && !m_activated && !m_terminateRequested) {
+        m_activated = true;
+        FormActivate();
+    }
+    QWidget::setVisible(visible);
+}
+
 void TfrmRadio::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -240,12 +255,6 @@ void TfrmRadio::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     FormShow();
-    // The main window becomes the focused window once, right after its
-    // first showing; modal dialogs hand the focus back without moving it.
-    if (!m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
 }
 
 void TfrmRadio::closeEvent(QCloseEvent* event)
