@@ -165,10 +165,16 @@ void SkinDialog::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        OkKey();
-        break;
     case Qt::Key_Escape:
-        reject();
+        // Only a press made while this dialog has the focus acts. A key
+        // held down repeats: once it has closed the dialog above, its
+        // repeats reach this one and must not save or cancel it.
+        if (event->isAutoRepeat())
+            break;
+        if (event->key() == Qt::Key_Escape)
+            reject();
+        else
+            OkKey();
         break;
     default:
         QDialog::keyPressEvent(event);

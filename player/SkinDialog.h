@@ -21,7 +21,7 @@ class UserMessages;
 // its background picture, one face picture that takes every drawing and
 // every mouse event, and the keyboard: Enter acts as the dialog's OK (Save
 // in the station list editor), Escape and a close by the window system act
-// as its Cancel.
+// as its Cancel. The repeats of a held Enter or Escape never act.
 class SkinDialog : public QDialog {
     Q_OBJECT
 public:
