@@ -96,6 +96,9 @@ void TfrmRadio::RestoreRadioState()
 
 void TfrmRadio::ClearChannelList()
 {
+    // Blank rows are highlighted no more: a hover left over a row would
+    // otherwise be put back with the text of the row's old channel.
+    m_state.ChannelHover.fill(0);
     for (int row = 0; row < RadioState::RowCount; ++row) {
         const ChannelRowPlace place = ChannelRow(row);
         DrawFacePicture(place.indexX, place.pictureY, QStringLiteral("RES\\MainBtn\\index.bmp"));

@@ -155,8 +155,10 @@ void TfrmRadio::DrawRowLook(int row, const char* picture)
 {
     const ChannelRowPlace place = ChannelRow(row);
     DrawFacePicture(place.pictureX, place.pictureY, QStringLiteral("RES\\MainBtn\\") + QLatin1String(picture));
+    // A row past the list shows no text: the text kept for its channel
+    // may be that of a channel since deleted.
     const int channel = ChannelOfRow(m_state.ChannelPage, row);
-    if (channel >= 1 && channel <= RadioState::MaxChannels)
+    if (channel >= 1 && channel <= m_state.ChannelCount && channel <= RadioState::MaxChannels)
         DrawDigitText(place.textX, place.textY, m_state.ChannelFreqText[channel], QStringLiteral("S"), 6);
 }
 

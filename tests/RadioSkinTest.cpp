@@ -245,4 +245,32 @@ INSTANTIATE_TEST_SUITE_P(Masks, RadioWindowShape,
                                            HostileMask{"OnePixelWiderThanTheFace", {509, 340}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A row above the list's count shows no text, whatever the hover left
+// behind: the channel it named may have been deleted with its text kept.
+TEST_F(RadioSkin, ARowAboveTheCountNeverShowsText)
+{
+    TfrmRadio& radio = Radio(13);
+    // Hover row 3 (channel 4), then go straight to the next-page button
+    // and release there: page 2 holds channel 13 alone.
+    const ChannelRowPlace fourth = ChannelRow(3);
+    radio.imgBackgroundMouseMove(fourth.pictureX + 5, fourth.pictureY + 4);
+    ASSERT_EQ(state.ChannelHover[3], 1);
+    const QPoint next = SlotPoint(state, 15);
+    radio.imgBackgroundMouseMove(next.x(), next.y());
+    radio.imgBackgroundMouseUp(Qt::LeftButton, next.x(), next.y());
+    ASSERT_EQ(state.ChannelPage, 2);
+    EXPECT_EQ(state.ChannelHover, decltype(state.ChannelHover){}) << "a page change ends every row hover";
+
+    // Row 3 of page 2 would show channel 16, deleted earlier.
+    state.ChannelFreqText[16] = QStringLiteral("99.90");
+    radio.imgBackgroundMouseMove(EmptyFace.x(), EmptyFace.y());
+    EXPECT_TRUE(FaceShows(fourth.pictureX, fourth.pictureY, QStringLiteral("RES\\MainBtn\\channel.bmp")));
+
+    // The same when a hover is left over a row the count no longer reaches.
+    state.ChannelHover[3] = 1;
+    radio.RestoreChannelRows(0);
+    EXPECT_TRUE(FaceShows(fourth.pictureX, fourth.pictureY, QStringLiteral("RES\\MainBtn\\channel.bmp")));
+    EXPECT_EQ(state.ChannelHover[3], 0);
+}
+
 } // namespace
