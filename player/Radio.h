@@ -4,6 +4,7 @@
 #include "RadioState.h"
 #include "UserMessages.h"
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -29,6 +30,8 @@ public:
     static constexpr int ClientHeight = 404;
     // The mixer's change notification, as the hidden mixer window gets it.
     static constexpr unsigned MM_MIXM_CONTROL_CHANGE = 0x3D1;
+    // The station name field, blanked by "RES\MainBtn\name_mask.bmp".
+    static constexpr QRect StationNameField{QPoint(127, 101), QSize(141, 15)};
 
     // Construction binds the outside libraries, shapes the window, checks
     // for a tuner and reads the band; the creation event follows at once.
@@ -127,8 +130,11 @@ public:
     // or with the key colour left out.
     void DrawFacePicture(int x, int y, const QString& resPath);
     void DrawKeyedFacePicture(int x, int y, const QString& resPath);
-    // Writes text in the face font (Arial 8 pt, dark blue, no background).
-    void WriteFaceText(int x, int y, const QString& text);
+    // Writes a station name in the face font (Arial 8 pt, dark blue, no
+    // background) at (147, 100), cut off at the end of its field: a long
+    // name would run over the channel list, and erasing the field would
+    // leave the rest behind.
+    void WriteStationName(const QString& name);
     QString PresetFilePath() const;
 
     RadioState& State() { return m_state; }

@@ -281,7 +281,7 @@ void TfrmRadio::ShowFrequency(int frequency)
 
 void TfrmRadio::EraseStationName()
 {
-    DrawFacePicture(127, 101, QStringLiteral("RES\\MainBtn\\name_mask.bmp"));
+    DrawFacePicture(StationNameField.x(), StationNameField.y(), QStringLiteral("RES\\MainBtn\\name_mask.bmp"));
 }
 
 void TfrmRadio::ShowStationName(int frequency)
@@ -290,5 +290,5 @@ void TfrmRadio::ShowStationName(int frequency)
     const QString name =
         presets.ReadString(QStringLiteral("Station"), QString::number(frequency), QString());
     if (!name.isEmpty())
-        WriteFaceText(147, 100, name);
+        WriteStationName(name);
 }

@@ -58,8 +58,7 @@ void TfrmRadio::RestoreRadioState()
     for (int channel = 1; channel <= firstPage; ++channel) {
         const int frequency = presets.ReadInteger(Channel, QString::number(channel), m_state.BandLow);
         if (frequency == m_state.CurrentFrequency)
-            WriteFaceText(147, 100,
-                          presets.ReadString(QStringLiteral("Station"), QString::number(frequency), QString()));
+            WriteStationName(presets.ReadString(QStringLiteral("Station"), QString::number(frequency), QString()));
     }
 
     for (int channel = 1; channel <= m_state.ChannelCount; ++channel) {

@@ -64,14 +64,15 @@ void TfrmRadio::DrawKeyedFacePicture(int x, int y, const QString& resPath)
     imgBackground->Changed();
 }
 
-void TfrmRadio::WriteFaceText(int x, int y, const QString& text)
+void TfrmRadio::WriteStationName(const QString& name)
 {
     QPainter painter(&imgBackground->Canvas());
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);
     painter.setFont(font);
     painter.setPen(QColor(19, 100, 149));
-    painter.drawText(QRect(x, y, 508 - x, 340 - y), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.setClipRect(StationNameField);
+    painter.drawText(QRect(147, 100, 508 - 147, 340 - 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
     imgBackground->Changed();
 }
 

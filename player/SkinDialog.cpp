@@ -109,10 +109,13 @@ void SkinDialog::DrawCancelNormal()
     DrawKeyedPicture(CancelPlace.x(), CancelPlace.y(), QStringLiteral("RES\\Extend\\bu_cancel.bmp"));
 }
 
-void SkinDialog::WriteText(int x, int y, const QString& text, const QFont& font, const QColor& colour)
+void SkinDialog::WriteText(int x, int y, const QString& text, const QFont& font, const QColor& colour,
+                           const QRect& clip)
 {
     QImage& canvas = imgBackground->Canvas();
     QPainter painter(&canvas);
+    if (clip.isValid())
+        painter.setClipRect(clip);
     painter.setFont(font);
     painter.setPen(colour);
     painter.drawText(QRect(x, y, canvas.width() - x, canvas.height() - y),

@@ -55,8 +55,10 @@ protected:
     void LoadBackground(const QString& resPath);
     void DrawPicture(int x, int y, const QString& resPath);
     void DrawKeyedPicture(int x, int y, const QString& resPath);
-    // Text with the top-left of its cell at (x, y), without a background.
-    void WriteText(int x, int y, const QString& text, const QFont& font, const QColor& colour);
+    // Text with the top-left of its cell at (x, y), without a background;
+    // with a clip, nothing of it outside the clip.
+    void WriteText(int x, int y, const QString& text, const QFont& font, const QColor& colour,
+                   const QRect& clip = QRect());
     static QFont ArialFont(int pixelSize, bool bold = false);
 
     // The window shows only the pixels of the face picture that are not of
