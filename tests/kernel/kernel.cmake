@@ -50,12 +50,31 @@ solvane_add_kernel_suite(KernelDesktopTest
 target_include_directories(KernelDesktopTest PRIVATE ${PROJECT_SOURCE_DIR}/tests/desktop)
 add_dependencies(KernelDesktopTest solvane Tessmod Contora RecordingTessmod)
 target_compile_definitions(KernelDesktopTest PRIVATE RECORDING_MODULE_COMPLETE="$<TARGET_FILE:RecordingTessmod>")
+
+# The radio module on the kernel's emulated radio (vivid), and the program
+# scanning that radio.
+solvane_add_kernel_suite(RadioKernelTest
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/RadioKernelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramOutput.cpp
+  LIBS solvane_platform GTest::gtest_main)
+solvane_add_kernel_suite(RadioDesktopKernelTest
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/RadioDesktopKernelTest.cpp
+    ${PROJECT_SOURCE_DIR}/tests/desktop/DesktopMain.cpp
+    ${PROJECT_SOURCE_DIR}/tests/desktop/DesktopSession.cpp
+    ${PROJECT_SOURCE_DIR}/tests/desktop/FaceReadout.cpp
+  LIBS solvane_windows)
+target_include_directories(RadioDesktopKernelTest PRIVATE ${PROJECT_SOURCE_DIR}/tests/desktop)
+add_dependencies(RadioDesktopKernelTest solvane Tessmod Contora RecordingTessmod)
+target_compile_definitions(RadioDesktopKernelTest PRIVATE RECORDING_MODULE_COMPLETE="$<TARGET_FILE:RecordingTessmod>")
+add_dependencies(RadioKernelTest Tessmod)
 add_dependencies(MarlowinKernelTest tunerprobe)
 add_dependencies(KorvelKernelTest tunerprobe)
 
 # One boot runs every suite; each suite is then its own ctest test. A
 # missing package or a guest that does not come up fails, never skips.
-set(kernel_suites Korvel Marlowin Mixer Desktop)
+set(kernel_suites Korvel Marlowin Mixer Desktop Radio RadioDesktop)
 add_test(NAME Kernel.Boot
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/bench.sh boot ${CMAKE_BINARY_DIR})
 set_tests_properties(Kernel.Boot PROPERTIES

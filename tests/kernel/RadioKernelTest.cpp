@@ -1,11 +1,12 @@
 // The radio module on a real V4L2 radio receiver: the kernel's emulated
-// radio (modprobe vivid n_devs=1 node_types=0x10) in the kernel test bench.
-// Not run by ctest on the build machine, which has no radio; the bench runs
-//   SOLVANE_TEST_RADIO=/dev/radio0 tests/RadioDeviceTest
-// The emulated radio has a station on every whole MHz, its signal falling to
-// nothing 50 kHz away.
+// radio (modprobe vivid n_devs=1 node_types=0x10) in the kernel test bench,
+// its node named by SOLVANE_TEST_RADIO (/dev/radio0 when unset). The
+// emulated radio has a station on every whole MHz, its signal falling to
+// nothing 50 kHz away. v4l2-ctl stands for another program looking at the
+// device.
 
 #include "ModuleLoader.h"
+#include "ProgramOutput.h"
 #include "RadioModuleApi.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +40,8 @@ protected:
         static char* argv[] = {name, nullptr};
         s_application = new QCoreApplication(argc, argv);
         const char* node = std::getenv("SOLVANE_TEST_RADIO");
-        ASSERT_NE(node, nullptr) << "SOLVANE_TEST_RADIO names the radio node to test";
-        s_node = node;
-        setenv("SOLVANE_TUNER", node, 1);
+        s_node = node ? node : "/dev/radio0";
+        setenv("SOLVANE_TUNER", s_node.c_str(), 1);
         setenv("SOLVANE_TUNER_REGION", "world", 1);
         setenv("SOLVANE_TUNER_SOUND", "none", 1);
         s_module = LoadModule("Tessmod.dll", SOLVANE_APPDIR_BUILT);
@@ -72,14 +72,12 @@ protected:
         return frequency;
     }
 
-    static std::int32_t MuteControl()
+    // The tuner's mute control as v4l2-ctl prints it ("mute: 1").
+    static std::string MuteControl()
     {
-        const int descriptor = open(s_node.c_str(), O_RDWR);
-        v4l2_control control{};
-        control.id = V4L2_CID_AUDIO_MUTE;
-        EXPECT_EQ(ioctl(descriptor, VIDIOC_G_CTRL, &control), 0);
-        close(descriptor);
-        return control.value;
+        const ProgramOutput output = RunProgram({"v4l2-ctl", "-d", s_node, "--get-ctrl=mute"});
+        EXPECT_EQ(output.exitCode, 0) << output.text;
+        return output.text;
     }
 
     std::int32_t ScanFrom(std::int32_t start, std::int32_t direction)
@@ -153,9 +151,9 @@ TEST_F(RadioDeviceTest, StopDuringAScanEndsIt)
 
 TEST_F(RadioDeviceTest, SwitchingOffMutesTheTuner)
 {
-    EXPECT_EQ(MuteControl(), 0);
+    EXPECT_EQ(MuteControl(), "mute: 0\n");
     s_entries.SetMode(0);
-    EXPECT_EQ(MuteControl(), 1);
+    EXPECT_EQ(MuteControl(), "mute: 1\n");
     EXPECT_EQ(s_entries.GetStereo(), 0);
 }
 
