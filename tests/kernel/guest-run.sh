@@ -57,12 +57,16 @@ run_suite Marlowin 60 "$tests/MarlowinKernelTest"
 run_suite Mixer 90 "$tests/MixerKernelTest"
 run_suite Desktop 150 "$tests/KernelDesktopTest"
 
-# The radio suites: vivid's radio receiver, loaded only now so that the
-# suites above keep the simulated tuner.
+# The radio suites: vivid's radio receiver and snd-aloop's cables, loaded
+# only now so that the suites above keep the simulated tuner and card 0.
+# snd-aloop takes a high index; the tests name it "Loopback".
 modprobe vivid n_devs=1 node_types=0x10
+modprobe snd-aloop index=7
 export SOLVANE_TEST_RADIO=/dev/radio0
 wait_for "$SOLVANE_TEST_RADIO" || echo "guest: $SOLVANE_TEST_RADIO is missing" >> "$out/booted"
+wait_for /dev/snd/controlC7 || echo "guest: snd-aloop's card is missing" >> "$out/booted"
 run_suite Radio 60 "$tests/RadioKernelTest"
+run_suite RadioSound 60 "$tests/RadioSoundKernelTest"
 run_suite RadioDesktop 90 "$tests/RadioDesktopKernelTest"
 
 touch "$out/finished"

@@ -51,13 +51,19 @@ target_include_directories(KernelDesktopTest PRIVATE ${PROJECT_SOURCE_DIR}/tests
 add_dependencies(KernelDesktopTest solvane Tessmod Contora RecordingTessmod)
 target_compile_definitions(KernelDesktopTest PRIVATE RECORDING_MODULE_COMPLETE="$<TARGET_FILE:RecordingTessmod>")
 
-# The radio module on the kernel's emulated radio (vivid), and the program
-# scanning that radio.
+# The radio module on the kernel's emulated radio (vivid), its sound loop on
+# snd-aloop, and the program scanning that radio.
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 solvane_add_kernel_suite(RadioKernelTest
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RadioKernelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramOutput.cpp
   LIBS solvane_platform GTest::gtest_main)
+solvane_add_kernel_suite(RadioSoundKernelTest
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/RadioSoundKernelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SoundProbe.cpp
+  LIBS solvane_platform PkgConfig::ALSA GTest::gtest_main)
 solvane_add_kernel_suite(RadioDesktopKernelTest
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RadioDesktopKernelTest.cpp
@@ -69,12 +75,13 @@ target_include_directories(RadioDesktopKernelTest PRIVATE ${PROJECT_SOURCE_DIR}/
 add_dependencies(RadioDesktopKernelTest solvane Tessmod Contora RecordingTessmod)
 target_compile_definitions(RadioDesktopKernelTest PRIVATE RECORDING_MODULE_COMPLETE="$<TARGET_FILE:RecordingTessmod>")
 add_dependencies(RadioKernelTest Tessmod)
+add_dependencies(RadioSoundKernelTest Tessmod)
 add_dependencies(MarlowinKernelTest tunerprobe)
 add_dependencies(KorvelKernelTest tunerprobe)
 
 # One boot runs every suite; each suite is then its own ctest test. A
 # missing package or a guest that does not come up fails, never skips.
-set(kernel_suites Korvel Marlowin Mixer Desktop Radio RadioDesktop)
+set(kernel_suites Korvel Marlowin Mixer Desktop Radio RadioSound RadioDesktop)
 add_test(NAME Kernel.Boot
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/bench.sh boot ${CMAKE_BINARY_DIR})
 set_tests_properties(Kernel.Boot PROPERTIES
