@@ -14,10 +14,13 @@
 #include <linux/videodev2.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -78,6 +81,14 @@ protected:
         const ProgramOutput output = RunProgram({"v4l2-ctl", "-d", s_node, "--get-ctrl=mute"});
         EXPECT_EQ(output.exitCode, 0) << output.text;
         return output.text;
+    }
+
+    // Writes the emulated radio's device name to vivid's "bind" or "unbind".
+    static bool Driver(const std::string& action)
+    {
+        std::ofstream control("/sys/bus/platform/drivers/vivid/" + action);
+        control << "vivid.0" << std::flush;
+        return control.good();
     }
 
     std::int32_t ScanFrom(std::int32_t start, std::int32_t direction)
@@ -147,6 +158,34 @@ TEST_F(RadioDeviceTest, StopDuringAScanEndsIt)
     s_entries.AutoScan(Up);
     EXPECT_GE(seen, 8810);
     EXPECT_LT(s_entries.GetFrequency(0), 8900);
+}
+
+// Unbinding vivid from its device acts as a USB radio pulled out: the node
+// goes away and every request on the open descriptor fails with ENODEV.
+// Binding it again brings the node back, as plugging the radio in would.
+TEST_F(RadioDeviceTest, APulledOutRadioKeepsItsFrequencyAndGetsItBackWhenPluggedIn)
+{
+    s_entries.SetFrequency(0, 9830);
+    ASSERT_TRUE(Driver("unbind"));
+
+    EXPECT_EQ(s_entries.GetFrequency(0), 9830);
+    s_entries.OneStep(Up);
+    EXPECT_EQ(s_entries.GetFrequency(0), 9835);
+    EXPECT_EQ(s_entries.GetStereo(), 0);
+    EXPECT_EQ(s_entries.HaveRadio(), 0);
+    s_entries.AutoScan(Up);
+    EXPECT_EQ(s_entries.GetFrequency(0), 9835) << "a scan without the radio moved";
+
+    ASSERT_TRUE(Driver("bind"));
+    QElapsedTimer waited;
+    waited.start();
+    while (access(s_node.c_str(), F_OK) != 0 && waited.elapsed() < 5000)
+        QThread::msleep(50);
+
+    EXPECT_EQ(s_entries.HaveRadio(), 1);
+    EXPECT_EQ(DeviceFrequency().frequency, 9835u * 160) << "the radio did not get its frequency back";
+    EXPECT_EQ(MuteControl(), "mute: 0\n");
+    EXPECT_EQ(s_entries.GetStereo(), 0) << "98.35 is between stations";
 }
 
 TEST_F(RadioDeviceTest, SwitchingOffMutesTheTuner)
