@@ -80,6 +80,16 @@ public:
     void ShowStationName(int frequency);
     void StoreCommand();
     void EditCommand();
+    // The command of a control (a slot of the hit regions) as its release
+    // runs it, for the keyboard and the desktop's media controls: a control
+    // that needs power does nothing while the radio is off, and the knob,
+    // which needs a point, nothing at all.
+    void ControlCommand(int slot);
+    // A release on a row of the channel list (0 to 11) on the page shown.
+    void RowCommand(int row);
+    // Tunes a preset channel (1 to ChannelCount) as its row on the face
+    // would, whatever page is shown; nothing while the radio is off.
+    void PresetCommand(int channel);
 
     // Digit pictures and the clock. size is "L" or "S" in either case;
     // any other size draws nothing.
@@ -146,6 +156,12 @@ public:
 
     void setVisible(bool visible) override;
 
+signals:
+    // What the face shows of the radio changed (power, tuned frequency,
+    // volume, presets), by whatever path: sent when the command that made
+    // the change ends, also when its drawing failed half-way.
+    void FaceChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -162,7 +178,10 @@ private:
     void PowerCommand();
     void PowerOn();
     void PowerOff();
+    // row is the list row released on, -1 when the channel was chosen
+    // another way.
     void SelectChannel(int row, int channel);
+    bool RowSelectable(int row) const;
     bool SlotHit(int slot, int x, int y) const;
     bool SlotLive(int slot, int x, int y) const;
     bool RowLive(int row) const;

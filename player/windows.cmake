@@ -35,6 +35,7 @@ add_library(solvane_windows STATIC
   Store.cpp
   Edit.cpp
   Editsub.cpp
+  FaceChangeNotice.h
 )
 if(WIN32)
   target_sources(solvane_windows PRIVATE SessionEventsWin32.cpp)
