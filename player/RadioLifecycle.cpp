@@ -1,6 +1,8 @@
 #include "Radio.h"
 
 #include "AcpiDevice.h"
+#include "FaceKeyboard.h"
+#include "FaceKeys.h"
 #include "FacePictures.h"
 #include "Mixer.h"
 #include "ModuleLoader.h"
@@ -92,14 +94,14 @@ void TfrmRadio::BuildComponents()
 
     imgPlus = new SkinImage(this);
     imgPlus->setGeometry(393, 258, 8, 8);
-    imgPlus->SetHint(QStringLiteral("Volume Up"));
+    imgPlus->SetHint(HintWithKeys(QStringLiteral("Volume Up"), VolumeKeys(1)));
     imgPlus->SetShowHint(true);
     imgPlus->OnClick = [this] { imgPlusClick(); };
     imgPlus->OnDblClick = [this] { imgPlusDblClick(); };
 
     imgMin = new SkinImage(this);
     imgMin->setGeometry(351, 278, 8, 8);
-    imgMin->SetHint(QStringLiteral("Volume Down"));
+    imgMin->SetHint(HintWithKeys(QStringLiteral("Volume Down"), VolumeKeys(-1)));
     imgMin->SetShowHint(true);
     imgMin->OnClick = [this] { imgMinClick(); };
     imgMin->OnDblClick = [this] { imgMinDblClick(); };
@@ -118,6 +120,8 @@ void TfrmRadio::BuildComponents()
     tmrTime = new QTimer(this);
     tmrTime->setInterval(1000);
     connect(tmrTime, &QTimer::timeout, this, [this] { tmrTimeTimer(); });
+
+    new FaceKeyboard(*this);
 }
 
 void TfrmRadio::StartupMessage(const QString& text, const QString& caption, MessageIcon icon)

@@ -1,6 +1,7 @@
 #include "Radio.h"
 
 #include "ChannelRows.h"
+#include "FaceKeys.h"
 #include "FaceSlots.h"
 #include "PlatformError.h"
 #include "Regions.h"
@@ -219,10 +220,11 @@ void TfrmRadio::imgBackgroundMouseMove(int x, int y)
             if (neighbour != NoNeighbour)
                 DrawSlotLook(neighbour, "");
         if (slot == Slot::Output) {
-            imgBackground->SetHint(AudioOutput == 1 ? QStringLiteral("Earphone") : QStringLiteral("Speaker"));
+            imgBackground->SetHint(HintWithKeys(
+                AudioOutput == 1 ? QStringLiteral("Earphone") : QStringLiteral("Speaker"), ControlKeys(slot)));
             imgBackground->SetShowHint(true);
         } else if (FaceSlots[slot].hint) {
-            imgBackground->SetHint(QString::fromLatin1(FaceSlots[slot].hint));
+            imgBackground->SetHint(HintWithKeys(QString::fromLatin1(FaceSlots[slot].hint), ControlKeys(slot)));
             imgBackground->SetShowHint(true);
         }
         DrawSlotLook(slot, m_state.ButtonPressed[slot] ? "_d" : "_o");

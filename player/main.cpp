@@ -4,6 +4,7 @@
 #include "FileReplace.h"
 #include "FileSystemCalls.h"
 #include "Mixer.h"
+#include "MprisService.h"
 #include "Radio.h"
 #include "SessionEnd.h"
 #include "SessionEvents.h"
@@ -83,6 +84,9 @@ int main(int argc, char* argv[])
         // runs; a session that ended meanwhile has closed the radio already.
         if (end.Ended())
             return 0;
+        // On the session bus once the face is up, so the desktop never sees
+        // a player without a station.
+        MprisService mpris(frmRadio);
         return app.exec();
     } catch (const std::exception& error) {
         end.SetRadio(nullptr);

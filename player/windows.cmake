@@ -43,6 +43,7 @@ else()
   target_sources(solvane_windows PRIVATE SessionEventsLinux.cpp)
 endif()
 target_include_directories(solvane_windows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+include(desktop/desktop.cmake)
 target_link_libraries(solvane_windows PUBLIC solvane_platform solvane_presetfile Qt6::Widgets Qt6::DBus)
 
 add_executable(solvane main.cpp)

@@ -99,7 +99,7 @@ TEST_F(RadioSkin, WithTheRadioOffOnlyTheWindowButtonsReact)
 
     radio.imgBackgroundMouseMove(power.x(), power.y());
     EXPECT_TRUE(Shows(0, "_o"));
-    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Power On/Off"));
+    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Power On/Off (P)"));
     EXPECT_NE(off, Face());
 
     const ChannelRowPlace left = ChannelRow(0);
@@ -153,13 +153,13 @@ TEST_F(RadioSkin, HoverRepaintsNeighboursAndSetsHints)
     const QPoint tuneUp = SlotPoint(state, 13);
     radio.imgBackgroundMouseMove(scanUp.x(), scanUp.y());
     EXPECT_TRUE(Shows(12, "_o"));
-    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Scan Up"));
+    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Scan Up (Shift+Right, PgUp)"));
     EXPECT_TRUE(radio.imgBackground->ShowHint());
 
     radio.imgBackgroundMouseMove(tuneUp.x(), tuneUp.y());
     EXPECT_TRUE(Shows(13, "_o"));
     EXPECT_TRUE(Shows(12, "")) << "the neighbour goes back to normal";
-    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Tune Up"));
+    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Tune Up (Right)"));
 
     // A jump to a control that is no neighbour leaves the hover look.
     const QPoint tuneDown = SlotPoint(state, 9);
@@ -168,7 +168,7 @@ TEST_F(RadioSkin, HoverRepaintsNeighboursAndSetsHints)
 
     const QPoint output = SlotPoint(state, 6);
     radio.imgBackgroundMouseMove(output.x(), output.y());
-    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Earphone"));
+    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Earphone (O)"));
     EXPECT_TRUE(FaceShows(225, 249, QStringLiteral("RES\\MainBtn\\bu_4a_o.bmp")));
 
     radio.imgBackgroundMouseMove(EmptyFace.x(), EmptyFace.y());
@@ -186,7 +186,7 @@ TEST_F(RadioSkin, KnobAndUnusedSlotDoNothingOnHover)
     const QPoint knob = SlotPoint(state, 14);
     radio.imgBackgroundMouseMove(knob.x(), knob.y());
     EXPECT_EQ(Face(), before);
-    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Tune Up"));
+    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Tune Up (Right)"));
     EXPECT_EQ(state.ButtonRegions[7], nullptr);
     EXPECT_EQ(state.ButtonRegionCount, 17);
 }

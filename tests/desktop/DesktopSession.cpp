@@ -143,8 +143,12 @@ std::unique_ptr<QProcess> PlayerInstall::Start(const QString& display, const QPr
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // Only a test that brings its own session manager has one.
+    // Only a test that brings its own session manager has one, and only one
+    // that brings its own session bus has a bus: a desktop the tests run on
+    // must not see their players.
     environment.remove(QStringLiteral("SESSION_MANAGER"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("no-session-bus")));
     if (!m_moduleLog.isEmpty())
         environment.insert(QStringLiteral("RECORDING_MODULE_LOG"), m_moduleLog);
     environment.insert(extra);
