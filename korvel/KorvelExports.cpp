@@ -3,7 +3,15 @@
 
 std::int32_t nKorvel = 0;
 
-CKorvel::CKorvel() = default;
+// C++ gives a constructor no result, but callers of the library take the
+// object back from it: its address is left in the result register by hand.
+// Nothing after the statement touches that register in an empty constructor.
+CKorvel::CKorvel()
+{
+#if defined(__i386__) || defined(__x86_64__)
+    asm volatile("" : : "a"(this));
+#endif
+}
 
 CKorvel& CKorvel::operator=(const CKorvel&)
 {

@@ -56,7 +56,6 @@ QString Extend(const char* base, const char* look)
 constexpr int BarX = 41;
 constexpr int NumberX = 46;
 constexpr int FrequencyX = 76;
-constexpr int NameX = 156;
 
 }
 
@@ -142,8 +141,9 @@ void TfrmEdit::DrawListRow(int channel)
     const QFont font = ArialFont(11);
     WriteText(NumberX, y, ListNumberText(channel), font, DarkBlue);
     WriteText(FrequencyX, y, ListFrequencyText(frequency), font, DarkBlue);
-    WriteText(NameX, y, presets.ReadString(QStringLiteral("Station"), QString::number(frequency), QString()), font,
-              DarkBlue);
+    const QRect nameField = ListNameField(channel);
+    WriteText(nameField.x(), y, presets.ReadString(QStringLiteral("Station"), QString::number(frequency), QString()),
+              font, DarkBlue, nameField);
 }
 
 bool TfrmEdit::SlotHit(int slot, int x, int y)

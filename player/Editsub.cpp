@@ -7,6 +7,7 @@
 #include "SkinImage.h"
 #include "SkinPicture.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -53,6 +54,7 @@ void TfrmEditSub::BuildComponents()
     edtFreq = EntryField(this, QRect(185, 79, 49, 15));
     edtFreq->setInputMask(QString::fromLatin1(EntryFieldMask));
     edtFreq->setMaxLength(EntryDigitPositions + 1);
+    edtFreq->installEventFilter(this);
 
     // Tab goes from the frequency to the name and back, so the whole entry
     // can be made from the keyboard.
@@ -123,6 +125,31 @@ void TfrmEditSub::SelectFrequency()
 {
     edtFreq->setFocus();
     edtFreq->setSelection(0, EntryDigitPositions + 1);
+}
+
+bool TfrmEditSub::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtFreq && event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed == QLatin1String(".") || typed == QLatin1String(",")) {
+            MoveToDecimals();
+            return true;
+        }
+    }
+    return SkinDialog::eventFilter(watched, event);
+}
+
+void TfrmEditSub::MoveToDecimals()
+{
+    // The mask alone would jump to its point and leave the blanks behind,
+    // so "88.1" would read 880.10: the digits typed so far move up to the
+    // point instead, as the user meant them.
+    if (edtFreq->hasSelectedText())
+        edtFreq->del();
+    if (edtFreq->cursorPosition() > EntryPointIndex)
+        return;
+    SetFrequencyValue(EntryValueForPoint(FrequencyValue()));
+    edtFreq->setCursorPosition(EntryPointIndex + 1);
 }
 
 QString TfrmEditSub::FrequencyValue() const

@@ -42,6 +42,7 @@ public:
     std::uint8_t EntryCancelPressed = 0;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void OkKey() override;
     void Cancel() override;
     void FocusFirstField() override;
@@ -51,6 +52,7 @@ private:
     void DrawBackground();
     void SetFrequencyValue(const QString& value);
     void SelectFrequency();
+    void MoveToDecimals();
     void TakeEntry();
 
     // This showing added the channel at the end of the list: only then

@@ -4,17 +4,16 @@ namespace {
 
 // Where each digit position stands in the shown text "ddd.dd".
 constexpr int ShownLength = EntryDigitPositions + 1;
-constexpr int PointIndex = 3;
 
 }
 
 QString EntryFieldValue(const QString& shown, QChar blankShown)
 {
-    if (shown.size() != ShownLength || shown.at(PointIndex) != QLatin1Char('.'))
+    if (shown.size() != ShownLength || shown.at(EntryPointIndex) != QLatin1Char('.'))
         return QString();
     QString value;
     for (int index = 0; index < ShownLength; ++index) {
-        if (index == PointIndex)
+        if (index == EntryPointIndex)
             continue;
         const QChar c = shown.at(index);
         value += c == blankShown ? QChar(u' ') : c;
@@ -42,4 +41,16 @@ int ParseEntryFrequency(const QString& value)
     bool ok = false;
     const int frequency = digits.toInt(&ok, 10);
     return ok ? frequency : -1;
+}
+
+QString EntryValueForPoint(const QString& value)
+{
+    constexpr int IntegerPositions = EntryPointIndex;
+    QString digits;
+    for (int position = 0; position < IntegerPositions && position < value.size(); ++position)
+        if (value.at(position).isDigit())
+            digits += value.at(position);
+    QString decimals = value.mid(IntegerPositions, EntryDigitPositions - IntegerPositions);
+    decimals = decimals.leftJustified(EntryDigitPositions - IntegerPositions, QLatin1Char(' '));
+    return digits.rightJustified(IntegerPositions, QLatin1Char(' ')) + decimals;
 }

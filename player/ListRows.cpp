@@ -19,6 +19,14 @@ int ListRowTextTop(int channel)
     return row == 0 ? 225 : 18 * row + 45;
 }
 
+QRect ListNameField(int channel)
+{
+    // The bar is 248 x 17 from x 41, two pixels above the row's texts; its
+    // border and rounded ends take the last pixels on the right.
+    const int barTop = ListRowTextTop(channel) - 2;
+    return QRect(QPoint(156, barTop), QPoint(41 + 248 - 4, barTop + 16));
+}
+
 int ListRowBarTop(int row)
 {
     return 18 * row + 43;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QRect>
 #include <QString>
 
 // Where the station list editor draws its ten rows a page and how it lines
@@ -11,6 +12,12 @@ inline constexpr int ListRowsPerPage = 10;
 // Top of the texts of a channel's row: 18 pixels a row from y 63, the
 // tenth row of a page at 225.
 int ListRowTextTop(int channel);
+
+// Where a channel's station name may stand: from the name column (x 156)
+// to just inside the right end of the row's selection bar, as high as the
+// bar. A longer name is cut off there, short of the list's frame and the
+// buttons beside it.
+QRect ListNameField(int channel);
 
 // Top of the selection bar and hit region of row 1 to 10.
 int ListRowBarTop(int row);

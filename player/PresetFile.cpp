@@ -66,21 +66,25 @@ QString ValueRead(const QString& text)
     return Unquoted(text.trimmed());
 }
 
+// "[name]", anything after the bracket ignored. A line without the closing
+// bracket opens no section: it is a line of the section before it.
 bool SectionHeader(const QString& line, QString* name)
 {
     const QString text = line.trimmed();
     if (!text.startsWith(QLatin1Char('[')))
         return false;
     const qsizetype close = text.indexOf(QLatin1Char(']'));
-    *name = text.mid(1, close < 0 ? -1 : close - 1).trimmed();
+    if (close < 0)
+        return false;
+    *name = text.mid(1, close - 1).trimmed();
     return true;
 }
 
+// Any line with an equals sign is a key, comment or not: the profile
+// functions know no comment syntax.
 bool KeyLine(const QString& line, QString* key, QString* value)
 {
     const QString text = line.trimmed();
-    if (text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#')))
-        return false;
     const qsizetype equals = text.indexOf(QLatin1Char('='));
     if (equals < 0)
         return false;
@@ -89,9 +93,11 @@ bool KeyLine(const QString& line, QString* key, QString* value)
     return true;
 }
 
+// Blanks around a name the caller asks for count as little as those in the
+// file.
 bool SameName(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 bool IsHeaderOf(const QString& line, const QString& section)
@@ -186,16 +192,20 @@ PresetFile::PresetFile(QString path) : m_path(std::move(path)) {}
 
 QString PresetFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
+    // The profile functions hand a default back without its trailing blanks.
+    QString fallback = defaultValue;
+    while (!fallback.isEmpty() && fallback.back().isSpace())
+        fallback.chop(1);
     const std::optional<PresetText> text = LoadText(m_path);
     if (!text)
-        return defaultValue;
+        return fallback;
     const QStringList& lines = text->lines;
     const qsizetype header = FindSection(lines, section);
     if (header < 0)
-        return defaultValue;
+        return fallback;
     QString value;
     if (FindKey(lines, header, key, &value) < 0)
-        return defaultValue;
+        return fallback;
     return value;
 }
 

@@ -7,20 +7,25 @@
 // The INI file that holds the presets, the station names and the last tuned
 // frequency, read and written like the Windows profile functions do:
 // - a missing file, section or key reads as the caller's default;
-// - section and key names match without regard to case; the first section
+// - section and key names match without regard to case or surrounding
+//   blanks (in the file or in the name asked for); the first section
 //   and the first key of a name count, later duplicates are kept untouched;
 // - values are trimmed of surrounding blanks when read, and then one pair of
 //   matching quotes around them (" or ') is dropped; a value that would not
 //   read back whole that way is written in double quotes;
-// - lines it does not understand (comments, lines without "=", text before
-//   the first section) and all other sections are kept as they are;
+// - a line with "=" is a key, also one starting with ";" (there is no
+//   comment syntax); lines without "=", a "[" line without its "]" (a line
+//   of the section before it), text before the first section and all other
+//   sections are kept as they are;
+// - a default is handed back without its trailing blanks;
 // - nothing is cached: every call reads the file afresh, so a change made by
 //   another writer between two calls is seen by the next;
 // - every write replaces the whole file, atomically wherever the folder
 //   allows it (see ReplaceFileContents); a write the system refuses throws
 //   PlatformError "Unable to write to <full path>" and leaves the old file
 //   as it was;
-// - text is written as UTF-8 with LF line ends (CRLF and LF are both read);
+// - text is written as UTF-8 with the file's own line ends (those of its
+//   first line; LF for a new file); CRLF, LF and a lone CR all end a line;
 //   a line whose bytes are not valid UTF-8 is read as Windows-1252, so names
 //   written by older installations survive and are rewritten as UTF-8. A
 //   file that starts with a byte-order mark (UTF-8, or UTF-16 in either byte

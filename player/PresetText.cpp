@@ -43,48 +43,68 @@ QString DecodeUtf8Line(const QByteArray& bytes)
     return text;
 }
 
-QStringList Utf8Lines(const QByteArray& bytes)
+// Splits at CRLF, LF or a lone CR; a line end at the very end opens no
+// further line. T is QByteArray or QString.
+template <typename T>
+QList<T> SplitLines(const T& text)
 {
-    QList<QByteArray> rawLines = bytes.split('\n');
-    if (!rawLines.isEmpty() && rawLines.last().isEmpty())
-        rawLines.removeLast();
+    QList<T> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+// The first line end of the text, LF when it has none.
+template <typename T>
+QString FirstLineEnd(const T& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n')
+            return QStringLiteral("\n");
+        if (text[i] == '\r')
+            return i + 1 < text.size() && text[i + 1] == '\n' ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    }
+    return QStringLiteral("\n");
+}
+
+PresetText Utf8Text(PresetEncoding encoding, const QByteArray& bytes)
+{
     QStringList lines;
-    lines.reserve(rawLines.size());
-    for (QByteArray& raw : rawLines) {
-        if (raw.endsWith('\r'))
-            raw.chop(1);
+    for (const QByteArray& raw : SplitLines(bytes))
         lines.append(DecodeUtf8Line(raw));
-    }
-    return lines;
+    return {encoding, lines, FirstLineEnd(bytes)};
 }
 
-QStringList Utf16Lines(const QByteArray& bytes, QStringDecoder::Encoding encoding)
+PresetText Utf16Text(PresetEncoding encoding, const QByteArray& bytes, QStringDecoder::Encoding decoding)
 {
-    QStringDecoder utf16(encoding, QStringDecoder::Flag::ConvertInitialBom);
-    QStringList lines = QString(utf16(bytes)).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    return lines;
+    QStringDecoder utf16(decoding, QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf16(bytes);
+    return {encoding, SplitLines(text), FirstLineEnd(text)};
 }
 
-QString Joined(const QStringList& lines)
+QString Joined(const PresetText& text)
 {
-    QString text;
-    for (const QString& line : lines) {
-        text += line;
-        text += QLatin1Char('\n');
+    QString joined;
+    for (const QString& line : text.lines) {
+        joined += line;
+        joined += text.lineEnd;
     }
-    return text;
+    return joined;
 }
 
-QByteArray Utf16Bytes(const QStringList& lines, QStringEncoder::Encoding encoding)
+QByteArray Utf16Bytes(const PresetText& text, QStringEncoder::Encoding encoding)
 {
     QStringEncoder utf16(encoding);
-    return utf16(Joined(lines));
+    return utf16(Joined(text));
 }
 
 } // namespace
@@ -92,21 +112,21 @@ QByteArray Utf16Bytes(const QStringList& lines, QStringEncoder::Encoding encodin
 PresetText DecodePresetText(const QByteArray& bytes)
 {
     if (bytes.startsWith(Utf16LEMark))
-        return {PresetEncoding::Utf16LE, Utf16Lines(bytes.mid(2), QStringDecoder::Utf16LE)};
+        return Utf16Text(PresetEncoding::Utf16LE, bytes.mid(2), QStringDecoder::Utf16LE);
     if (bytes.startsWith(Utf16BEMark))
-        return {PresetEncoding::Utf16BE, Utf16Lines(bytes.mid(2), QStringDecoder::Utf16BE)};
+        return Utf16Text(PresetEncoding::Utf16BE, bytes.mid(2), QStringDecoder::Utf16BE);
     if (bytes.startsWith(Utf8Mark))
-        return {PresetEncoding::Utf8WithMark, Utf8Lines(bytes.mid(3))};
-    return {PresetEncoding::Utf8, Utf8Lines(bytes)};
+        return Utf8Text(PresetEncoding::Utf8WithMark, bytes.mid(3));
+    return Utf8Text(PresetEncoding::Utf8, bytes);
 }
 
 QByteArray EncodePresetText(const PresetText& text)
 {
     switch (text.encoding) {
-    case PresetEncoding::Utf8WithMark: return Utf8Mark + Joined(text.lines).toUtf8();
-    case PresetEncoding::Utf16LE: return Utf16LEMark + Utf16Bytes(text.lines, QStringEncoder::Utf16LE);
-    case PresetEncoding::Utf16BE: return Utf16BEMark + Utf16Bytes(text.lines, QStringEncoder::Utf16BE);
+    case PresetEncoding::Utf8WithMark: return Utf8Mark + Joined(text).toUtf8();
+    case PresetEncoding::Utf16LE: return Utf16LEMark + Utf16Bytes(text, QStringEncoder::Utf16LE);
+    case PresetEncoding::Utf16BE: return Utf16BEMark + Utf16Bytes(text, QStringEncoder::Utf16BE);
     case PresetEncoding::Utf8: break;
     }
-    return Joined(text.lines).toUtf8();
+    return Joined(text).toUtf8();
 }

@@ -20,13 +20,17 @@ struct PresetText {
     PresetEncoding encoding = PresetEncoding::Utf8;
     // The lines without their line ends.
     QStringList lines;
+    // The file's own line end (its first one): a file made on Windows keeps
+    // CRLF, one made here LF.
+    QString lineEnd = QStringLiteral("\n");
 };
 
 // Only the file's first bytes can hold a byte-order mark; the character
 // U+FEFF anywhere else is text of its line and is kept as it stands.
-// CRLF and LF line ends are both read.
+// CRLF, LF and a lone CR all end a line, as the Windows profile functions
+// read them.
 PresetText DecodePresetText(const QByteArray& bytes);
 
-// The lines in the text's encoding, each ended by LF, after the encoding's
-// byte-order mark if it has one.
+// The lines in the text's encoding, each ended by the text's line end,
+// after the encoding's byte-order mark if it has one.
 QByteArray EncodePresetText(const PresetText& text);

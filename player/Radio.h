@@ -4,6 +4,7 @@
 #include "RadioState.h"
 #include "UserMessages.h"
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -29,6 +30,8 @@ public:
     static constexpr int ClientHeight = 404;
     // The mixer's change notification, as the hidden mixer window gets it.
     static constexpr unsigned MM_MIXM_CONTROL_CHANGE = 0x3D1;
+    // The station name field, blanked by "RES\MainBtn\name_mask.bmp".
+    static constexpr QRect StationNameField{QPoint(127, 101), QSize(141, 15)};
 
     // Construction binds the outside libraries, shapes the window, checks
     // for a tuner and reads the band; the creation event follows at once.
@@ -77,6 +80,16 @@ public:
     void ShowStationName(int frequency);
     void StoreCommand();
     void EditCommand();
+    // The command of a control (a slot of the hit regions) as its release
+    // runs it, for the keyboard and the desktop's media controls: a control
+    // that needs power does nothing while the radio is off, and the knob,
+    // which needs a point, nothing at all.
+    void ControlCommand(int slot);
+    // A release on a row of the channel list (0 to 11) on the page shown.
+    void RowCommand(int row);
+    // Tunes a preset channel (1 to ChannelCount) as its row on the face
+    // would, whatever page is shown; nothing while the radio is off.
+    void PresetCommand(int channel);
 
     // Digit pictures and the clock. size is "L" or "S" in either case;
     // any other size draws nothing.
@@ -127,8 +140,14 @@ public:
     // or with the key colour left out.
     void DrawFacePicture(int x, int y, const QString& resPath);
     void DrawKeyedFacePicture(int x, int y, const QString& resPath);
-    // Writes text in the face font (Arial 8 pt, dark blue, no background).
-    void WriteFaceText(int x, int y, const QString& text);
+    // Writes a station name in the face font (Arial 8 pt, dark blue, no
+    // background) at (147, 100), cut off at the end of its field: a long
+    // name would run over the channel list, and erasing the field would
+    // leave the rest behind.
+    void WriteStationName(const QString& name);
+    // Where the preset file lives (beside the program or in the user's
+    // configuration folder).
+    QString PresetFilePath() const { return m_state.PresetFilePath; }
 
     RadioState& State() { return m_state; }
     const RadioServices& Services() const { return m_services; }
@@ -136,6 +155,14 @@ public:
     bool MovingWindow() const { return m_windowDrag; }
     // True while a scan command waits inside the module's AutoScan.
     bool Scanning() const { return m_scanDepth > 0; }
+
+    void setVisible(bool visible) override;
+
+signals:
+    // What the face shows of the radio changed (power, tuned frequency,
+    // volume, presets), by whatever path: sent when the command that made
+    // the change ends, also when its drawing failed half-way.
+    void FaceChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -153,7 +180,10 @@ private:
     void PowerCommand();
     void PowerOn();
     void PowerOff();
+    // row is the list row released on, -1 when the channel was chosen
+    // another way.
     void SelectChannel(int row, int channel);
+    bool RowSelectable(int row) const;
     bool SlotHit(int slot, int x, int y) const;
     bool SlotLive(int slot, int x, int y) const;
     bool RowLive(int row) const;

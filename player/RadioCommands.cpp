@@ -1,6 +1,7 @@
 #include "Radio.h"
 
 #include "ChannelRows.h"
+#include "FaceChangeNotice.h"
 #include "FaceSlots.h"
 #include "FrequencyText.h"
 #include "PresetFile.h"
@@ -54,14 +55,10 @@ void TfrmRadio::imgBackgroundMouseUp(Qt::MouseButton, int x, int y)
 {
     PressedFlagsReset reset(m_state);
 
-    if (m_state.RadioMode != 0) {
-        for (int row = 0; row < RadioState::RowCount; ++row) {
-            const int channel = ChannelOfRow(m_state.ChannelPage, row);
-            if (InChannelRowArea(row, x, y) && channel >= 1 && channel <= m_state.ChannelCount &&
-                channel <= RadioState::MaxChannels) {
-                SelectChannel(row, channel);
-                return;
-            }
+    for (int row = 0; row < RadioState::RowCount; ++row) {
+        if (InChannelRowArea(row, x, y) && RowSelectable(row)) {
+            SelectChannel(row, ChannelOfRow(m_state.ChannelPage, row));
+            return;
         }
     }
 
@@ -74,6 +71,21 @@ void TfrmRadio::imgBackgroundMouseUp(Qt::MouseButton, int x, int y)
             break;
         }
     }
+
+    if (slot == Slot::Knob) {
+        if (m_state.ButtonPressed[Slot::Knob])
+            SetVolumeFromPoint(x, y);
+        return;
+    }
+    if (slot >= 0)
+        ControlCommand(slot);
+}
+
+void TfrmRadio::ControlCommand(int slot)
+{
+    if (slot < 0 || slot >= FaceSlotCount || (FaceSlots[slot].needsPower && m_state.RadioMode == 0))
+        return;
+    FaceChangeNotice notice(*this);
 
     switch (slot) {
     case Slot::Power:
@@ -132,10 +144,6 @@ void TfrmRadio::imgBackgroundMouseUp(Qt::MouseButton, int x, int y)
         ShowStationName(frequency);
         break;
     }
-    case Slot::Knob:
-        if (m_state.ButtonPressed[Slot::Knob])
-            SetVolumeFromPoint(x, y);
-        break;
     case Slot::NextPage:
         m_state.ChannelPageCount = m_state.ChannelCount / 12 + (m_state.ChannelCount % 12 != 0 ? 1 : 0);
         if (m_state.ChannelPage < m_state.ChannelPageCount) {
@@ -152,17 +160,40 @@ void TfrmRadio::imgBackgroundMouseUp(Qt::MouseButton, int x, int y)
         }
         break;
     default:
-        // The first lower button has no command; elsewhere nothing was hit.
+        // The first lower button has no command, and the knob needs the
+        // point its release names.
         break;
     }
 }
 
+bool TfrmRadio::RowSelectable(int row) const
+{
+    const int channel = ChannelOfRow(m_state.ChannelPage, row);
+    return m_state.RadioMode != 0 && row >= 0 && row < RadioState::RowCount && channel >= 1 &&
+           channel <= m_state.ChannelCount && channel <= RadioState::MaxChannels;
+}
+
+void TfrmRadio::RowCommand(int row)
+{
+    if (RowSelectable(row))
+        SelectChannel(row, ChannelOfRow(m_state.ChannelPage, row));
+}
+
+void TfrmRadio::PresetCommand(int channel)
+{
+    if (m_state.RadioMode != 0 && channel >= 1 && channel <= m_state.ChannelCount &&
+        channel <= RadioState::MaxChannels)
+        SelectChannel(-1, channel);
+}
+
 void TfrmRadio::SelectChannel(int row, int channel)
 {
+    FaceChangeNotice notice(*this);
     const int frequency = m_state.ChannelFreq[channel];
     m_state.Radio.SetFrequency(0, frequency);
     DrawDigitText(145, 117, m_state.ChannelFreqText[channel], Large, 6);
-    m_state.ChannelPressed[row] = 0;
+    if (row >= 0)
+        m_state.ChannelPressed[row] = 0;
     EraseStationName();
     ShowStationName(frequency);
     SetBarPointer();
@@ -281,7 +312,7 @@ void TfrmRadio::ShowFrequency(int frequency)
 
 void TfrmRadio::EraseStationName()
 {
-    DrawFacePicture(127, 101, QStringLiteral("RES\\MainBtn\\name_mask.bmp"));
+    DrawFacePicture(StationNameField.x(), StationNameField.y(), QStringLiteral("RES\\MainBtn\\name_mask.bmp"));
 }
 
 void TfrmRadio::ShowStationName(int frequency)
@@ -290,5 +321,5 @@ void TfrmRadio::ShowStationName(int frequency)
     const QString name =
         presets.ReadString(QStringLiteral("Station"), QString::number(frequency), QString());
     if (!name.isEmpty())
-        WriteFaceText(147, 100, name);
+        WriteStationName(name);
 }

@@ -1,6 +1,8 @@
 #include "Radio.h"
 
 #include "AcpiDevice.h"
+#include "FaceKeyboard.h"
+#include "FaceKeys.h"
 #include "FacePictures.h"
 #include "Mixer.h"
 #include "ModuleLoader.h"
@@ -93,14 +95,14 @@ void TfrmRadio::BuildComponents()
 
     imgPlus = new SkinImage(this);
     imgPlus->setGeometry(393, 258, 8, 8);
-    imgPlus->SetHint(QStringLiteral("Volume Up"));
+    imgPlus->SetHint(HintWithKeys(QStringLiteral("Volume Up"), VolumeKeys(1)));
     imgPlus->SetShowHint(true);
     imgPlus->OnClick = [this] { imgPlusClick(); };
     imgPlus->OnDblClick = [this] { imgPlusDblClick(); };
 
     imgMin = new SkinImage(this);
     imgMin->setGeometry(351, 278, 8, 8);
-    imgMin->SetHint(QStringLiteral("Volume Down"));
+    imgMin->SetHint(HintWithKeys(QStringLiteral("Volume Down"), VolumeKeys(-1)));
     imgMin->SetShowHint(true);
     imgMin->OnClick = [this] { imgMinClick(); };
     imgMin->OnDblClick = [this] { imgMinDblClick(); };
@@ -119,6 +121,8 @@ void TfrmRadio::BuildComponents()
     tmrTime = new QTimer(this);
     tmrTime->setInterval(1000);
     connect(tmrTime, &QTimer::timeout, this, [this] { tmrTimeTimer(); });
+
+    new FaceKeyboard(*this);
 }
 
 void TfrmRadio::StartupMessage(const QString& text, const QString& caption, MessageIcon icon)
@@ -234,6 +238,21 @@ void TfrmRadio::FormActivate()
     move(x(), y() - 100);
 }
 
+void TfrmRadio::setVisible(bool visible)
+{
+    // The move up is made once, before the window first reaches the screen.
+    // Made while the window system maps the window, it can leave Qt taking
+    // the window for standing at the screen's corner, and the dialogs and
+    // the first drag then go by that wrong place. Made here, it also holds
+    // when a picture missing at the first show stops the show event.
+    // Modal dialogs hand the focus back without moving the window again.
+    if (visible && !m_activated && !m_terminateRequested) {
+        m_activated = true;
+        FormActivate();
+    }
+    QWidget::setVisible(visible);
+}
+
 void TfrmRadio::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -241,12 +260,6 @@ void TfrmRadio::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     FormShow();
-    // The main window becomes the focused window once, right after its
-    // first showing; modal dialogs hand the focus back without moving it.
-    if (!m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
 }
 
 void TfrmRadio::closeEvent(QCloseEvent* event)

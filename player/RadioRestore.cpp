@@ -58,8 +58,7 @@ void TfrmRadio::RestoreRadioState()
     for (int channel = 1; channel <= firstPage; ++channel) {
         const int frequency = presets.ReadInteger(Channel, QString::number(channel), m_state.BandLow);
         if (frequency == m_state.CurrentFrequency)
-            WriteFaceText(147, 100,
-                          presets.ReadString(QStringLiteral("Station"), QString::number(frequency), QString()));
+            WriteStationName(presets.ReadString(QStringLiteral("Station"), QString::number(frequency), QString()));
     }
 
     for (int channel = 1; channel <= m_state.ChannelCount; ++channel) {
@@ -96,6 +95,9 @@ void TfrmRadio::RestoreRadioState()
 
 void TfrmRadio::ClearChannelList()
 {
+    // Blank rows are highlighted no more: a hover left over a row would
+    // otherwise be put back with the text of the row's old channel.
+    m_state.ChannelHover.fill(0);
     for (int row = 0; row < RadioState::RowCount; ++row) {
         const ChannelRowPlace place = ChannelRow(row);
         DrawFacePicture(place.indexX, place.pictureY, QStringLiteral("RES\\MainBtn\\index.bmp"));

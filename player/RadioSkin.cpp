@@ -1,6 +1,7 @@
 #include "Radio.h"
 
 #include "ChannelRows.h"
+#include "FaceKeys.h"
 #include "FaceSlots.h"
 #include "PlatformError.h"
 #include "Regions.h"
@@ -59,14 +60,15 @@ void TfrmRadio::DrawKeyedFacePicture(int x, int y, const QString& resPath)
     imgBackground->Changed();
 }
 
-void TfrmRadio::WriteFaceText(int x, int y, const QString& text)
+void TfrmRadio::WriteStationName(const QString& name)
 {
     QPainter painter(&imgBackground->Canvas());
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);
     painter.setFont(font);
     painter.setPen(QColor(19, 100, 149));
-    painter.drawText(QRect(x, y, 508 - x, 340 - y), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.setClipRect(StationNameField);
+    painter.drawText(QRect(147, 100, 508 - 147, 340 - 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
     imgBackground->Changed();
 }
 
@@ -150,8 +152,10 @@ void TfrmRadio::DrawRowLook(int row, const char* picture)
 {
     const ChannelRowPlace place = ChannelRow(row);
     DrawFacePicture(place.pictureX, place.pictureY, QStringLiteral("RES\\MainBtn\\") + QLatin1String(picture));
+    // A row past the list shows no text: the text kept for its channel
+    // may be that of a channel since deleted.
     const int channel = ChannelOfRow(m_state.ChannelPage, row);
-    if (channel >= 1 && channel <= RadioState::MaxChannels)
+    if (channel >= 1 && channel <= m_state.ChannelCount && channel <= RadioState::MaxChannels)
         DrawDigitText(place.textX, place.textY, m_state.ChannelFreqText[channel], QStringLiteral("S"), 6);
 }
 
@@ -211,10 +215,11 @@ void TfrmRadio::imgBackgroundMouseMove(int x, int y)
             if (neighbour != NoNeighbour)
                 DrawSlotLook(neighbour, "");
         if (slot == Slot::Output) {
-            imgBackground->SetHint(AudioOutput == 1 ? QStringLiteral("Earphone") : QStringLiteral("Speaker"));
+            imgBackground->SetHint(HintWithKeys(
+                AudioOutput == 1 ? QStringLiteral("Earphone") : QStringLiteral("Speaker"), ControlKeys(slot)));
             imgBackground->SetShowHint(true);
         } else if (FaceSlots[slot].hint) {
-            imgBackground->SetHint(QString::fromLatin1(FaceSlots[slot].hint));
+            imgBackground->SetHint(HintWithKeys(QString::fromLatin1(FaceSlots[slot].hint), ControlKeys(slot)));
             imgBackground->SetShowHint(true);
         }
         DrawSlotLook(slot, m_state.ButtonPressed[slot] ? "_d" : "_o");

@@ -1,6 +1,7 @@
 #include "Radio.h"
 
 #include "BarScale.h"
+#include "FaceChangeNotice.h"
 #include "FrequencyText.h"
 #include "SkinImage.h"
 
@@ -71,6 +72,7 @@ void TfrmRadio::SetBarPointer()
 
 void TfrmRadio::tmrScanTimer()
 {
+    FaceChangeNotice notice(*this);
     int frequency = m_state.Radio.GetFrequency(0);
     const ScanCheck check = CheckScan({m_state.ScanDirection, m_state.ScanStartFrequency,
                                        m_state.ScanPreviousFrequency, m_state.ScanWrapped != 0, m_state.BandLow,
@@ -112,6 +114,7 @@ void TfrmRadio::DotMove(int x, int)
 
 void TfrmRadio::DotUp(Qt::MouseButton, int, int)
 {
+    FaceChangeNotice notice(*this);
     m_state.PointerDragging = 0;
     const int frequency = FrequencyAtPointer(Geometry(m_state), Image1->x());
     m_state.Radio.SetFrequency(0, frequency);

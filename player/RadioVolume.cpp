@@ -1,5 +1,6 @@
 #include "Radio.h"
 
+#include "FaceChangeNotice.h"
 #include "Mixer.h"
 #include "SkinImage.h"
 #include "VolumeKnob.h"
@@ -27,6 +28,7 @@ void TfrmRadio::MixerWndProc(unsigned message)
 {
     if (message != MM_MIXM_CONTROL_CHANGE)
         return;
+    FaceChangeNotice notice(*this);
     // A volume that cannot be read leaves the knob where it is.
     const int volume = MixerControl(1, 0);
     if (volume >= 0) {
@@ -48,6 +50,7 @@ void TfrmRadio::PlaceVolumeDot()
 
 void TfrmRadio::SetVolumeFromPoint(int x, int y)
 {
+    FaceChangeNotice notice(*this);
     const int best = NearestKnobStep(m_state.KnobPoints, x, y);
     imgVolDot->move(m_state.KnobPoints[best]);
     m_state.VolumeStep = best;
@@ -58,6 +61,7 @@ void TfrmRadio::SetVolumeFromPoint(int x, int y)
 
 void TfrmRadio::StepVolume(int direction)
 {
+    FaceChangeNotice notice(*this);
     const int top = RadioState::KnobStepCount - 1;
     m_state.VolumeStep += direction;
     if (m_state.VolumeStep > top || m_state.VolumeStep < 0) {

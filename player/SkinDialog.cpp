@@ -109,10 +109,13 @@ void SkinDialog::DrawCancelNormal()
     DrawKeyedPicture(CancelPlace.x(), CancelPlace.y(), QStringLiteral("RES\\Extend\\bu_cancel.bmp"));
 }
 
-void SkinDialog::WriteText(int x, int y, const QString& text, const QFont& font, const QColor& colour)
+void SkinDialog::WriteText(int x, int y, const QString& text, const QFont& font, const QColor& colour,
+                           const QRect& clip)
 {
     QImage& canvas = imgBackground->Canvas();
     QPainter painter(&canvas);
+    if (clip.isValid())
+        painter.setClipRect(clip);
     painter.setFont(font);
     painter.setPen(colour);
     painter.drawText(QRect(x, y, canvas.width() - x, canvas.height() - y),
@@ -165,10 +168,16 @@ void SkinDialog::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        OkKey();
-        break;
     case Qt::Key_Escape:
-        reject();
+        // Only a press made while this dialog has the focus acts. A key
+        // held down repeats: once it has closed the dialog above, its
+        // repeats reach this one and must not save or cancel it.
+        if (event->isAutoRepeat())
+            break;
+        if (event->key() == Qt::Key_Escape)
+            reject();
+        else
+            OkKey();
         break;
     default:
         QDialog::keyPressEvent(event);

@@ -21,7 +21,7 @@ class UserMessages;
 // its background picture, one face picture that takes every drawing and
 // every mouse event, and the keyboard: Enter acts as the dialog's OK (Save
 // in the station list editor), Escape and a close by the window system act
-// as its Cancel.
+// as its Cancel. The repeats of a held Enter or Escape never act.
 class SkinDialog : public QDialog {
     Q_OBJECT
 public:
@@ -55,8 +55,10 @@ protected:
     void LoadBackground(const QString& resPath);
     void DrawPicture(int x, int y, const QString& resPath);
     void DrawKeyedPicture(int x, int y, const QString& resPath);
-    // Text with the top-left of its cell at (x, y), without a background.
-    void WriteText(int x, int y, const QString& text, const QFont& font, const QColor& colour);
+    // Text with the top-left of its cell at (x, y), without a background;
+    // with a clip, nothing of it outside the clip.
+    void WriteText(int x, int y, const QString& text, const QFont& font, const QColor& colour,
+                   const QRect& clip = QRect());
     static QFont ArialFont(int pixelSize, bool bold = false);
 
     // The window shows only the pixels of the face picture that are not of

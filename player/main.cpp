@@ -3,6 +3,7 @@
 #include "Editsub.h"
 #include "FileSystemCalls.h"
 #include "Mixer.h"
+#include "MprisService.h"
 #include "PresetLocation.h"
 #include "ProgramIcon.h"
 #include "Radio.h"
@@ -90,6 +91,9 @@ int main(int argc, char* argv[])
         // runs; a session that ended meanwhile has closed the radio already.
         if (end.Ended())
             return 0;
+        // On the session bus once the face is up, so the desktop never sees
+        // a player without a station.
+        MprisService mpris(frmRadio);
         return app.exec();
     } catch (const std::exception& error) {
         end.SetRadio(nullptr);

@@ -36,6 +36,7 @@ add_library(solvane_windows STATIC
   Store.cpp
   Edit.cpp
   Editsub.cpp
+  FaceChangeNotice.h
 )
 if(WIN32)
   target_sources(solvane_windows PRIVATE SessionEventsWin32.cpp)
@@ -43,6 +44,7 @@ else()
   target_sources(solvane_windows PRIVATE SessionEventsLinux.cpp)
 endif()
 target_include_directories(solvane_windows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+include(desktop/desktop.cmake)
 target_link_libraries(solvane_windows PUBLIC solvane_platform solvane_presetfile Qt6::Widgets Qt6::DBus)
 # The skin's table names the icon files.
 target_link_libraries(solvane_windows PRIVATE solvane_skintable)

@@ -410,4 +410,24 @@ TEST_F(EditDialogTest, TheMainListFollowsASaveWithoutTheEditButtonsPicture)
     EXPECT_EQ(state.ChannelFreqText[1], FrequencyText(Frequencies(10)[1]));
 }
 
+// A long name is cut off at the end of the name column: the list's frame
+// and the delete button beside row 5 stay as they are without a name.
+TEST_F(EditDialogTest, ALongStationNameStaysInsideItsColumn)
+{
+    const QByteArray channels = ChannelSection(Frequencies(10));
+    WritePresets(channels + "[Station]\n" + QByteArray::number(Frequencies(10)[4]) + "=WWWWWWWWWWWWWWWWWWWW\n");
+    CreateWithDialogs();
+    EditCommand([&] {
+        const QRect field = ListNameField(5);
+        const QRect beside(field.right() + 1, field.top(), Canvas().width() - field.right() - 1, field.height());
+        const QImage named = Canvas().copy(beside);
+        const QImage nameField = Canvas().copy(field);
+        WritePresets(channels);
+        edit->RedrawList();
+        EXPECT_EQ(Canvas().copy(beside), named) << "the name reaches past its column";
+        EXPECT_NE(Canvas().copy(field), nameField) << "the name is shown";
+        ClickSlot(CancelButton);
+    });
+}
+
 } // namespace

@@ -166,7 +166,13 @@ INSTANTIATE_TEST_SUITE_P(Band, EntryBandTest,
                                            Entry{"BelowLowEdge", 1, "8749", 0},
                                            Entry{"AboveHighEdge", 0, "10801", 0},
                                            Entry{"Empty", 0, "", 0},
-                                           Entry{"OnlyTwoDigits", 0, "87", 0}),
+                                           Entry{"OnlyTwoDigits", 0, "87", 0},
+                                           Entry{"TypedPoint", 0, "88.1", 8810},
+                                           Entry{"TypedComma", 0, "87,5", 8750},
+                                           Entry{"TypedPointAndBothDecimals", 0, "87.50", 8750},
+                                           Entry{"ThreeDigitsThenPoint", 0, "101.25", 10125},
+                                           Entry{"PointAfterOneDigit", 0, "8.75", 0},
+                                           Entry{"PointFirst", 0, ".50", 0}),
                          [](const ::testing::TestParamInfo<Entry>& info) { return std::string(info.param.name); });
 
 TEST_F(EntryDialogTest, EachShowStartsFromAFreshBackground)

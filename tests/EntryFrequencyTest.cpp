@@ -40,6 +40,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Shown{"NotMasked", "87.5", "", 0}),
     [](const ::testing::TestParamInfo<Shown>& info) { return std::string(info.param.name); });
 
+// A typed point or comma puts the digits typed so far before the point.
+TEST(EntryValueForPointTest, RightAlignsTheDigitsBeforeThePoint)
+{
+    const struct {
+        const char* value;
+        const char* after;
+    } rows[] = {{"88   ", " 88  "}, {"8    ", "  8  "},  {"101  ", "101  "}, {"     ", "     "},
+                {"1 7 5", " 17 5"}, {"87 50", " 8750"},  {"   50", "   50"}, {"", "     "}};
+    for (const auto& row : rows)
+        EXPECT_EQ(EntryValueForPoint(QString::fromLatin1(row.value)), QString::fromLatin1(row.after)) << row.value;
+}
+
 TEST(ParseEntryFrequencyTest, FillsShortValuesWithZerosOnTheRight)
 {
     EXPECT_EQ(ParseEntryFrequency(QString()), 0);

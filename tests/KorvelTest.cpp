@@ -20,6 +20,7 @@ public:
         std::uint32_t outSize;
         std::vector<std::uint8_t> dataSent;
         std::uint32_t dataAddress;
+        std::uintptr_t dataPointer; // where the library's copy of the bytes really is
     };
 
     InterfaceLookup lookup{true, std::string("\\\\?\\usb#vid_040b&pid_4100#tuner")};
@@ -43,7 +44,8 @@ public:
         const std::uint32_t length = frame.request[4] | frame.request[5] << 8;
         calls.push_back({code, frame.request, outSize,
                          std::vector<std::uint8_t>(frame.data.begin(), frame.data.begin() + length),
-                         KorvelAddressField(frame.data.data())});
+                         KorvelAddressField(frame.data.data()),
+                         reinterpret_cast<std::uintptr_t>(frame.data.data())});
         const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(reply.size(), outSize));
         std::copy_n(reply.begin(), count, frame.data.begin());
         *bytesReturned = result ? count : 0;
@@ -120,6 +122,24 @@ TEST_F(KorvelTest, WriteSendsTheWriteRequestWithTheBytesBehindItsAddress)
     EXPECT_EQ(driver.calls[0].request, Request(0x66, 5, driver.calls[0].dataAddress));
     EXPECT_EQ(driver.calls[0].outSize, 0u);
     EXPECT_EQ(driver.calls[0].dataSent, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+// The 32-bit build is the one that can always hand the driver the real
+// address; the 64-bit one only while its copy lies below 4 GiB.
+TEST_F(KorvelTest, TheWriteRequestNamesTheBytesByTheirRealAddress)
+{
+    const std::array<std::uint8_t, 2> bytes{1, 2};
+    EXPECT_EQ(KorvelWriteBuffer(driver, device, 2, bytes.data(), &returned), 1);
+    ASSERT_EQ(driver.calls.size(), 1u);
+    const auto& request = driver.calls[0].request;
+    const std::uint32_t field = request[8] | request[9] << 8 | request[10] << 16 | std::uint32_t(request[11]) << 24;
+    const std::uintptr_t where = driver.calls[0].dataPointer;
+    if constexpr (sizeof(void*) == 4) {
+        EXPECT_NE(field, 0u);
+        EXPECT_EQ(field, where);
+    } else {
+        EXPECT_EQ(field, where <= 0xFFFFFFFFu ? where : 0u);
+    }
 }
 
 TEST(KorvelAddressFieldTest, CarriesAnAddressOnlyWhenItFitsIn32Bits)

@@ -440,5 +440,32 @@ TEST_F(RadioCommands, PowerOffDuringAScanSwitchesOffOnceTheScanHasReturned)
     EXPECT_EQ(state.RadioMode, 1);
     EXPECT_EQ(ModuleLog().front(), "SetMode(1)");
 }
+// Every pixel of the two pictures is the same outside the area.
+bool SameOutside(const QImage& one, const QImage& other, const QRect& area)
+{
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            if (!area.contains(x, y) && one.pixel(x, y) != other.pixel(x, y))
+                return false;
+    return true;
+}
+
+// A name of twenty wide letters is cut off at the end of the name field:
+// nothing of it reaches the channel list, and erasing the field, as tuning
+// away does, leaves nothing of it behind.
+TEST_F(RadioCommands, ALongStationNameStaysInsideItsField)
+{
+    WritePresets("[Station]\n9000=WWWWWWWWWWWWWWWWWWWW\n");
+    TfrmRadio& radio = Shown(9630);
+    const QImage before = Face().copy();
+    radio.EraseStationName();
+    radio.ShowStationName(9000);
+    EXPECT_FALSE(NameFieldBlank()) << "the name is shown";
+    EXPECT_TRUE(SameOutside(Face(), before, TfrmRadio::StationNameField));
+    radio.EraseStationName();
+    EXPECT_TRUE(NameFieldBlank());
+    EXPECT_TRUE(SameOutside(Face(), before, TfrmRadio::StationNameField));
+}
+
 
 }

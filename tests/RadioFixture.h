@@ -64,6 +64,10 @@ protected:
     // The picture from the skin, for comparisons.
     QImage Picture(const QString& resPath) const;
 
+    // The skin loses one picture while the program runs: the AppDir's RES
+    // becomes a tree of its own, the built skin without that file.
+    void LoseSkinPicture(const QString& resPath);
+
     std::vector<std::string> ModuleLog() const { return module->Log(); }
 
     QTemporaryDir dir;

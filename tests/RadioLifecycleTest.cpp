@@ -1,5 +1,7 @@
 #include "RadioOpsFixture.h"
 
+#include "PlatformError.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -130,6 +132,18 @@ TEST_F(RadioLifecycle, StandsAHundredPixelsAboveTheCentreAndStaysThere)
     EXPECT_EQ(radio.pos(), centred - QPoint(0, 100)) << "activation moves the window once only";
     EXPECT_EQ(radio.size(), QSize(575, 404));
     EXPECT_TRUE(radio.windowFlags() & Qt::FramelessWindowHint);
+}
+
+// The move up does not hang on the show event: a picture gone from the
+// skin stops the first show's drawing, and the window still stands where
+// it belongs.
+TEST_F(RadioLifecycle, APictureMissingAtTheFirstShowStillMovesTheWindowUp)
+{
+    TfrmRadio& radio = Create();
+    const QPoint centred = radio.pos();
+    LoseSkinPicture(QStringLiteral("RES\\Number\\clock_symbol.bmp"));
+    EXPECT_THROW(radio.show(), PlatformError);
+    EXPECT_EQ(radio.pos(), centred - QPoint(0, 100));
 }
 
 TEST_F(RadioLifecycle, NoAcpiDeviceKeepsTheRememberedStation)

@@ -99,7 +99,7 @@ TEST_F(RadioSkin, WithTheRadioOffOnlyTheWindowButtonsReact)
 
     radio.imgBackgroundMouseMove(power.x(), power.y());
     EXPECT_TRUE(Shows(0, "_o"));
-    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Power On/Off"));
+    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Power On/Off (P)"));
     EXPECT_NE(off, Face());
 
     const ChannelRowPlace left = ChannelRow(0);
@@ -153,13 +153,13 @@ TEST_F(RadioSkin, HoverRepaintsNeighboursAndSetsHints)
     const QPoint tuneUp = SlotPoint(state, 13);
     radio.imgBackgroundMouseMove(scanUp.x(), scanUp.y());
     EXPECT_TRUE(Shows(12, "_o"));
-    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Scan Up"));
+    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Scan Up (Shift+Right, PgUp)"));
     EXPECT_TRUE(radio.imgBackground->ShowHint());
 
     radio.imgBackgroundMouseMove(tuneUp.x(), tuneUp.y());
     EXPECT_TRUE(Shows(13, "_o"));
     EXPECT_TRUE(Shows(12, "")) << "the neighbour goes back to normal";
-    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Tune Up"));
+    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Tune Up (Right)"));
 
     // A jump to a control that is no neighbour leaves the hover look.
     const QPoint tuneDown = SlotPoint(state, 9);
@@ -168,7 +168,7 @@ TEST_F(RadioSkin, HoverRepaintsNeighboursAndSetsHints)
 
     const QPoint output = SlotPoint(state, 6);
     radio.imgBackgroundMouseMove(output.x(), output.y());
-    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Earphone"));
+    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Earphone (O)"));
     EXPECT_TRUE(FaceShows(225, 249, QStringLiteral("RES\\MainBtn\\bu_4a_o.bmp")));
 
     radio.imgBackgroundMouseMove(EmptyFace.x(), EmptyFace.y());
@@ -186,7 +186,7 @@ TEST_F(RadioSkin, KnobAndUnusedSlotDoNothingOnHover)
     const QPoint knob = SlotPoint(state, 14);
     radio.imgBackgroundMouseMove(knob.x(), knob.y());
     EXPECT_EQ(Face(), before);
-    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Tune Up"));
+    EXPECT_EQ(radio.imgBackground->Hint(), QStringLiteral("Tune Up (Right)"));
     EXPECT_EQ(state.ButtonRegions[7], nullptr);
     EXPECT_EQ(state.ButtonRegionCount, 17);
 }
@@ -244,5 +244,33 @@ INSTANTIATE_TEST_SUITE_P(Masks, RadioWindowShape,
                                            HostileMask{"CheckerboardOfTheFacesSize", {508, 340}, true},
                                            HostileMask{"OnePixelWiderThanTheFace", {509, 340}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A row above the list's count shows no text, whatever the hover left
+// behind: the channel it named may have been deleted with its text kept.
+TEST_F(RadioSkin, ARowAboveTheCountNeverShowsText)
+{
+    TfrmRadio& radio = Radio(13);
+    // Hover row 3 (channel 4), then go straight to the next-page button
+    // and release there: page 2 holds channel 13 alone.
+    const ChannelRowPlace fourth = ChannelRow(3);
+    radio.imgBackgroundMouseMove(fourth.pictureX + 5, fourth.pictureY + 4);
+    ASSERT_EQ(state.ChannelHover[3], 1);
+    const QPoint next = SlotPoint(state, 15);
+    radio.imgBackgroundMouseMove(next.x(), next.y());
+    radio.imgBackgroundMouseUp(Qt::LeftButton, next.x(), next.y());
+    ASSERT_EQ(state.ChannelPage, 2);
+    EXPECT_EQ(state.ChannelHover, decltype(state.ChannelHover){}) << "a page change ends every row hover";
+
+    // Row 3 of page 2 would show channel 16, deleted earlier.
+    state.ChannelFreqText[16] = QStringLiteral("99.90");
+    radio.imgBackgroundMouseMove(EmptyFace.x(), EmptyFace.y());
+    EXPECT_TRUE(FaceShows(fourth.pictureX, fourth.pictureY, QStringLiteral("RES\\MainBtn\\channel.bmp")));
+
+    // The same when a hover is left over a row the count no longer reaches.
+    state.ChannelHover[3] = 1;
+    radio.RestoreChannelRows(0);
+    EXPECT_TRUE(FaceShows(fourth.pictureX, fourth.pictureY, QStringLiteral("RES\\MainBtn\\channel.bmp")));
+    EXPECT_EQ(state.ChannelHover[3], 0);
+}
 
 } // namespace

@@ -1,6 +1,6 @@
-# Desktop tests: the real program under a private Xvfb, driven with xdotool.
-# The program claims one lock per user, wherever it runs, so its copies take
-# turns.
+# Desktop tests: the real program under a private Xvfb, driven with xdotool;
+# some cases run it under a real window manager (openbox). The program claims
+# one lock per user, wherever it runs, so its copies take turns.
 solvane_add_test(DesktopTest
   RESOURCE_LOCK solvane-program
   SOURCES
@@ -12,6 +12,7 @@ solvane_add_test(DesktopTest
     desktop/StartupDesktopTest.cpp
     desktop/MinimalSessionManager.cpp
     desktop/SessionEndDesktopTest.cpp
+    desktop/WindowManagerDesktopTest.cpp
   LIBS solvane_windows)
 target_include_directories(DesktopTest PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
 add_dependencies(DesktopTest solvane Tessmod Contora RecordingTessmod)

@@ -8,3 +8,4 @@ solvane_add_test(EntryFrequencyTest SOURCES EntryFrequencyTest.cpp LIBS solvane_
 solvane_add_test(StoreDialogTest GUI SOURCES StoreDialogTest.cpp LIBS dialog_fixture)
 solvane_add_test(EditDialogTest GUI SOURCES EditDialogTest.cpp LIBS dialog_fixture)
 solvane_add_test(EntryDialogTest GUI SOURCES EntryDialogTest.cpp LIBS dialog_fixture)
+solvane_add_test(DialogKeysTest GUI SOURCES DialogKeysTest.cpp LIBS dialog_fixture)

@@ -26,10 +26,3 @@ add_library(fake_radio_device STATIC FakeRadioDevice.cpp)
 target_link_libraries(fake_radio_device PUBLIC tessmod_v4l2)
 solvane_add_test(V4l2TunerTest SOURCES V4l2TunerTest.cpp LIBS fake_radio_device)
 solvane_add_test(SoundLoopTest SOURCES SoundLoopTest.cpp LIBS tessmod_v4l2)
-
-# The radio module on the kernel's emulated radio: built here, run inside the
-# kernel test bench with SOLVANE_TEST_RADIO naming the node.
-add_executable(RadioDeviceTest RadioDeviceTest.cpp)
-target_link_libraries(RadioDeviceTest PRIVATE solvane_platform GTest::gtest GTest::gtest_main)
-target_compile_definitions(RadioDeviceTest PRIVATE SOLVANE_APPDIR_BUILT="${SOLVANE_APPDIR}")
-add_dependencies(RadioDeviceTest Tessmod)

@@ -2,7 +2,7 @@
 # restore and the commands of the face.
 solvane_add_test(BarScaleTest SOURCES BarScaleTest.cpp LIBS solvane_windows)
 # The radio on the desktop: the real program on the simulated tuner.
-target_sources(DesktopTest PRIVATE desktop/RadioOperationDesktopTest.cpp)
+target_sources(DesktopTest PRIVATE desktop/RadioOperationDesktopTest.cpp desktop/FaceReadout.cpp)
 # The main window's radio operation, through its handlers, with the
 # recording module, the in-memory mixer and a temporary AppDir.
 foreach(unit RadioTuning RadioVolume RadioRestore RadioCommands)

@@ -21,19 +21,22 @@ target_include_directories(KorvelLinkTest PRIVATE ${CMAKE_SOURCE_DIR}/tools/tune
   $<TARGET_PROPERTY:Korvel,INTERFACE_INCLUDE_DIRECTORIES>)
 
 # The Windows DLLs come from the mingw-w64 cross-build (scripts/build-windows),
-# which scripts/test runs before ctest.
+# which scripts/test runs before ctest: one folder per architecture.
 if(DEFINED ENV{SOLVANE_WINDOWS_BUILD_DIR})
   set(windows_build_default "$ENV{SOLVANE_WINDOWS_BUILD_DIR}")
 else()
   set(windows_build_default "${CMAKE_SOURCE_DIR}/build-mingw")
 endif()
 set(SOLVANE_WINDOWS_BUILD_DIR "${windows_build_default}" CACHE PATH
-  "Build folder of the mingw-w64 cross-build checked by WindowsExportsTest")
-find_program(SOLVANE_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
+  "Build folder of the mingw-w64 cross-builds (i686/ and x86_64/ inside)")
+set(SOLVANE_WINDOWS_ARCHITECTURES i686 x86_64)
 
-add_test(NAME WindowsExportsTest
-  COMMAND ${CMAKE_COMMAND} -DPLATFORM=windows -DTOOL=${SOLVANE_MINGW_OBJDUMP}
-    -DLIBRARY_DIR=${SOLVANE_WINDOWS_BUILD_DIR}/bin -P ${CMAKE_CURRENT_LIST_DIR}/ExportsTest.cmake)
+foreach(arch IN LISTS SOLVANE_WINDOWS_ARCHITECTURES)
+  find_program(SOLVANE_MINGW_OBJDUMP_${arch} ${arch}-w64-mingw32-objdump)
+  add_test(NAME WindowsExportsTest_${arch}
+    COMMAND ${CMAKE_COMMAND} -DPLATFORM=windows -DTOOL=${SOLVANE_MINGW_OBJDUMP_${arch}}
+      -DLIBRARY_DIR=${SOLVANE_WINDOWS_BUILD_DIR}/${arch}/bin -P ${CMAKE_CURRENT_LIST_DIR}/ExportsTest.cmake)
+endforeach()
 add_test(NAME LinuxExportsTest
   COMMAND ${CMAKE_COMMAND} -DPLATFORM=linux -DTOOL=${CMAKE_NM}
     -DLIBRARY_DIR=$<TARGET_FILE_DIR:Korvel> -P ${CMAKE_CURRENT_LIST_DIR}/ExportsTest.cmake)

@@ -10,13 +10,19 @@
 namespace {
 
 // 48 kHz stereo is what USB radios deliver; the plug layer converts
-// anything else. Moving 5 ms at a time out of a 10 ms capture buffer keeps
-// the delay from the antenna to the speakers near what the output's 30 ms
-// buffer holds, with room for a late wake-up on a busy machine.
+// anything else. The device wakes the loop every 5 ms and the loop moves
+// 5 ms at a time, so what is captured waits no longer than that; the delay
+// from the antenna to the speakers is then about what the output's 30 ms
+// buffer holds. The capture buffer holds far more than one block, which
+// adds no delay (the loop takes each block as soon as it is there) but
+// rides out a late wake-up on a busy machine, and suits sound cards that
+// deliver in coarse blocks or insist on periods of their own: a buffer
+// barely larger than one block is refused by some and overruns on others.
 constexpr unsigned Rate = 48000;
 constexpr unsigned Channels = 2;
-constexpr unsigned CaptureLatencyUs = 10'000;
-constexpr unsigned PlaybackLatencyUs = 30'000;
+constexpr unsigned PeriodUs = 5'000;
+constexpr unsigned CaptureBufferUs = 100'000;
+constexpr unsigned PlaybackBufferUs = 30'000;
 constexpr std::size_t PeriodFrames = Rate / 200;
 
 // The module prints nothing; ALSA would complain on the terminal of a
@@ -47,14 +53,45 @@ private:
     bool m_capture;
 };
 
+// Each value is the device's nearest to the one asked for.
+bool Configure(snd_pcm_t* pcm, bool capture)
+{
+    snd_pcm_hw_params_t* hardware = nullptr;
+    snd_pcm_hw_params_alloca(&hardware);
+    unsigned rate = Rate;
+    unsigned periodUs = PeriodUs;
+    unsigned bufferUs = capture ? CaptureBufferUs : PlaybackBufferUs;
+    int direction = 0;
+    if (snd_pcm_hw_params_any(pcm, hardware) < 0
+        || snd_pcm_hw_params_set_rate_resample(pcm, hardware, 1) < 0
+        || snd_pcm_hw_params_set_access(pcm, hardware, SND_PCM_ACCESS_RW_INTERLEAVED) < 0
+        || snd_pcm_hw_params_set_format(pcm, hardware, SND_PCM_FORMAT_S16_LE) < 0
+        || snd_pcm_hw_params_set_channels(pcm, hardware, Channels) < 0
+        || snd_pcm_hw_params_set_rate_near(pcm, hardware, &rate, nullptr) < 0
+        || snd_pcm_hw_params_set_period_time_near(pcm, hardware, &periodUs, &direction) < 0
+        || snd_pcm_hw_params_set_buffer_time_near(pcm, hardware, &bufferUs, &direction) < 0
+        || snd_pcm_hw_params(pcm, hardware) < 0)
+        return false;
+
+    snd_pcm_uframes_t period = 0;
+    snd_pcm_uframes_t buffer = 0;
+    if (snd_pcm_get_params(pcm, &buffer, &period) < 0)
+        return false;
+    // Playback starts once the output buffer is full, capture at once.
+    snd_pcm_sw_params_t* software = nullptr;
+    snd_pcm_sw_params_alloca(&software);
+    return snd_pcm_sw_params_current(pcm, software) == 0
+        && snd_pcm_sw_params_set_start_threshold(pcm, software, capture ? 1 : buffer) == 0
+        && snd_pcm_sw_params_set_avail_min(pcm, software, period) == 0
+        && snd_pcm_sw_params(pcm, software) == 0;
+}
+
 std::unique_ptr<AlsaStream> OpenStream(const std::string& name, bool capture)
 {
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, name.c_str(), capture ? SND_PCM_STREAM_CAPTURE : SND_PCM_STREAM_PLAYBACK, 0) < 0)
         return nullptr;
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, Channels, Rate, 1,
-                           capture ? CaptureLatencyUs : PlaybackLatencyUs)
-        < 0) {
+    if (!Configure(pcm, capture)) {
         snd_pcm_close(pcm);
         return nullptr;
     }

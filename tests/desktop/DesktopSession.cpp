@@ -143,8 +143,12 @@ std::unique_ptr<QProcess> PlayerInstall::Start(const QString& display, const QPr
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // Only a test that brings its own session manager has one.
+    // Only a test that brings its own session manager has one, and only one
+    // that brings its own session bus has a bus: a desktop the tests run on
+    // must not see their players.
     environment.remove(QStringLiteral("SESSION_MANAGER"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("no-session-bus")));
     if (!m_moduleLog.isEmpty())
         environment.insert(QStringLiteral("RECORDING_MODULE_LOG"), m_moduleLog);
     environment.insert(extra);
@@ -177,23 +181,89 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-QPoint PlayerWindowOrigin(const DesktopSession& session)
+namespace {
+
+// The top-left corner of the first window that xdotool's search finds.
+QPoint FoundWindowOrigin(const DesktopSession& session, const QStringList& search)
 {
-    const QString window =
-        session.XdoTool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Solvane$")})
-            .section(QLatin1Char('\n'), 0, 0);
+    const QString window = session.XdoTool(QStringList{QStringLiteral("search")} + search).section(QLatin1Char('\n'), 0, 0);
     if (window.isEmpty())
         return {-1, -1};
     const QString geometry = session.XdoTool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-    int x = -1;
-    int y = -1;
+    QPoint origin(-1, -1);
     for (const QString& line : geometry.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("X=")))
-            x = line.mid(2).toInt();
+            origin.setX(line.mid(2).toInt());
         else if (line.startsWith(QLatin1String("Y=")))
-            y = line.mid(2).toInt();
+            origin.setY(line.mid(2).toInt());
     }
-    return {x, y};
+    return origin;
+}
+
+}
+
+QPoint PlayerWindowOrigin(const DesktopSession& session)
+{
+    return FoundWindowOrigin(session, {QStringLiteral("--name"), QStringLiteral("^Solvane$")});
+}
+
+QPoint VisibleWindowOrigin(const DesktopSession& session, const QString& title)
+{
+    return FoundWindowOrigin(session, {QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                       QLatin1Char('^') + title + QLatin1Char('$')});
+}
+
+QImage SkinFile(const QString& resPath)
+{
+    QString path = resPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QImage(QDir(QStringLiteral(SOLVANE_APPDIR_BUILT)).filePath(path)).convertToFormat(QImage::Format_RGB32);
+}
+
+bool ScreenShows(const QImage& screen, const QImage& picture, QPoint at)
+{
+    const QRgb key = qRgb(255, 189, 255);
+    int total = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) == key)
+                continue;
+            ++total;
+            if (!screen.valid(at.x() + x, at.y() + y) || screen.pixel(at.x() + x, at.y() + y) != picture.pixel(x, y))
+                return false;
+        }
+    return total > 0;
+}
+
+WindowManager::WindowManager(const DesktopSession& session)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), session.Display());
+    m_openbox.setProcessEnvironment(environment);
+    m_openbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_openbox.waitForStarted(5000))
+        return;
+    // A window manager that has taken the screen announces itself on the
+    // root window.
+    m_managing = WaitFor(
+        [&] {
+            QProcess property;
+            property.setProcessEnvironment(environment);
+            property.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            property.waitForFinished(5000);
+            return property.readAllStandardOutput().contains("window id");
+        },
+        10000);
+}
+
+WindowManager::~WindowManager()
+{
+    m_openbox.terminate();
+    if (!m_openbox.waitForFinished(3000)) {
+        m_openbox.kill();
+        m_openbox.waitForFinished(3000);
+    }
 }
 
 QPoint ControlPoint(const QString& maskResPath, int x, int y)

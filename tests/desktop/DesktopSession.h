@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,14 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
+
+// Places on the screen as test failures show them. Declared here, for every
+// desktop test alike: the printer for QPoint is made once for the program.
+inline void PrintTo(const QPoint& point, std::ostream* out)
+{
+    *out << "(" << point.x() << ", " << point.y() << ")";
+}
 
 // A private X server (Xvfb) for tests that start the real program and
 // drive it with xdotool. The test program itself connects to the same
@@ -86,3 +95,29 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
 // The top-left corner of the player's window on the screen, found through
 // xdotool by its title; (-1, -1) when it is not there.
 QPoint PlayerWindowOrigin(const DesktopSession& session);
+
+// The top-left corner of a visible window with exactly this title, or
+// (-1, -1).
+QPoint VisibleWindowOrigin(const DesktopSession& session, const QString& title);
+
+// A picture of the built skin, by its "RES\..." path.
+QImage SkinFile(const QString& resPath);
+
+// Every pixel of the picture that is not of the key colour stands on the
+// screen at `at`.
+bool ScreenShows(const QImage& screen, const QImage& picture, QPoint at);
+
+// A real window manager (openbox) on the session's display, for as long
+// as the object lives.
+class WindowManager {
+public:
+    explicit WindowManager(const DesktopSession& session);
+    ~WindowManager();
+
+    // The window manager manages the screen.
+    bool Running() const { return m_managing; }
+
+private:
+    QProcess m_openbox;
+    bool m_managing = false;
+};

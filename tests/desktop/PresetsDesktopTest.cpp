@@ -8,27 +8,6 @@ namespace {
 
 const QRgb Key = qRgb(255, 189, 255);
 
-QImage Skin(const QString& resPath)
-{
-    QString path = resPath;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QImage(QDir(QStringLiteral(SOLVANE_APPDIR_BUILT)).filePath(path)).convertToFormat(QImage::Format_RGB32);
-}
-
-bool Shows(const QImage& screen, const QImage& picture, QPoint at)
-{
-    int total = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            if (picture.pixel(x, y) == Key)
-                continue;
-            ++total;
-            if (!screen.valid(at.x() + x, at.y() + y) || screen.pixel(at.x() + x, at.y() + y) != picture.pixel(x, y))
-                return false;
-        }
-    return total > 0;
-}
-
 // The text of a channel list row on the face: six cells of small digits,
 // each cell the glyph the screen shows exactly (the fullest where several
 // do), blank cells left out.
@@ -45,12 +24,12 @@ QString RowText(const QImage& screen, QPoint origin, int row)
         QString best;
         int bestPixels = 0;
         for (const QString& glyph : glyphs) {
-            const QImage picture = Skin(QStringLiteral("RES\\Number\\s_") + glyph + QStringLiteral(".bmp"));
+            const QImage picture = SkinFile(QStringLiteral("RES\\Number\\s_") + glyph + QStringLiteral(".bmp"));
             int pixels = 0;
             for (int y = 0; y < picture.height(); ++y)
                 for (int x = 0; x < picture.width(); ++x)
                     pixels += picture.pixel(x, y) != Key;
-            if (pixels > bestPixels && Shows(screen, picture, first + QPoint(7 * cell, 0))) {
+            if (pixels > bestPixels && ScreenShows(screen, picture, first + QPoint(7 * cell, 0))) {
                 best = glyph == QLatin1String("dot") ? QStringLiteral(".") : glyph;
                 bestPixels = pixels;
             }
@@ -58,28 +37,6 @@ QString RowText(const QImage& screen, QPoint origin, int row)
         text += best;
     }
     return text;
-}
-
-// The top-left corner of a visible window with exactly this title, or
-// (-1, -1).
-QPoint WindowOrigin(const QString& title)
-{
-    const DesktopSession& session = DesktopSession::Current();
-    const QString window = session
-                               .XdoTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                         QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')})
-                               .section(QLatin1Char('\n'), 0, 0);
-    if (window.isEmpty())
-        return {-1, -1};
-    const QString geometry = session.XdoTool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-    QPoint origin(-1, -1);
-    for (const QString& line : geometry.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("X=")))
-            origin.setX(line.mid(2).toInt());
-        else if (line.startsWith(QLatin1String("Y=")))
-            origin.setY(line.mid(2).toInt());
-    }
-    return origin;
 }
 
 QByteArray Channels(const QList<int>& frequencies)
@@ -131,21 +88,21 @@ protected:
         ClickAt(click);
         // The editor's first button is Add; the other dialogs' is OK.
         const bool editor = title == QLatin1String("Edit Channel");
-        const QImage button = Skin(QStringLiteral("RES\\Extend\\") +
+        const QImage button = SkinFile(QStringLiteral("RES\\Extend\\") +
                                    (editor ? QStringLiteral("bu_add.bmp") : QStringLiteral("bu_ok.bmp")));
         const QPoint place = editor ? QPoint(294, 80) : QPoint(257, 75);
         QPoint at(-1, -1);
         const bool painted = WaitFor(
             [&] {
-                at = WindowOrigin(title);
-                return at.x() >= 0 && Shows(GrabScreen(), button, at + place);
+                at = VisibleWindowOrigin(DesktopSession::Current(), title);
+                return at.x() >= 0 && ScreenShows(GrabScreen(), button, at + place);
             },
             5000);
         return painted ? at : QPoint(-1, -1);
     }
     static bool Closed(const QString& title)
     {
-        return WaitFor([&] { return WindowOrigin(title).x() < 0; }, 5000);
+        return WaitFor([&] { return VisibleWindowOrigin(DesktopSession::Current(), title).x() < 0; }, 5000);
     }
 
     QPoint Face(const char* mask, int x, int y) const
@@ -184,7 +141,7 @@ TEST_F(PresetsDesktop, StoresThePlayingStationUnderANewChannel)
     EXPECT_TRUE(install.ReadPresets().contains("\nNum=10\n"));
     EXPECT_TRUE(install.ReadPresets().contains("\n9630=City Radio\n"));
     // The name field shows a name instead of its empty picture.
-    EXPECT_FALSE(Shows(GrabScreen(), Skin(QStringLiteral("RES\\MainBtn\\name_mask.bmp")), origin + QPoint(127, 101)));
+    EXPECT_FALSE(ScreenShows(GrabScreen(), SkinFile(QStringLiteral("RES\\MainBtn\\name_mask.bmp")), origin + QPoint(127, 101)));
     EXPECT_EQ(PlayerWindowOrigin(DesktopSession::Current()), origin);
 }
 

@@ -1,87 +1,11 @@
 #include "DesktopSession.h"
-#include "FacePictures.h"
-
-#include <QDir>
+#include "FaceReadout.h"
 
 #include <cstdio>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QRgb Key = qRgb(255, 189, 255);
-
-QImage Skin(const QString& resPath)
-{
-    QString path = resPath;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QImage(QDir(QStringLiteral(SOLVANE_APPDIR_BUILT)).filePath(path)).convertToFormat(QImage::Format_RGB32);
-}
-
-// How many of the picture's non-key pixels the screen shows at the place,
-// and how many there are.
-struct Match {
-    int same = 0;
-    int total = 0;
-    bool Exact() const { return total > 0 && same == total; }
-    double Share() const { return total ? static_cast<double>(same) / total : 0.0; }
-};
-
-Match Compare(const QImage& screen, const QImage& picture, QPoint at, bool keyed = true)
-{
-    Match match;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            if (keyed && picture.pixel(x, y) == Key)
-                continue;
-            ++match.total;
-            match.same += screen.valid(at.x() + x, at.y() + y) &&
-                          screen.pixel(at.x() + x, at.y() + y) == picture.pixel(x, y);
-        }
-    return match;
-}
-
-// The text the large readout shows: each cell is the glyph whose pixels
-// the screen shows exactly, the fullest one where several do (an 8 holds
-// every pixel of a 3).
-QString Readout(const QImage& screen, QPoint origin)
-{
-    static const QStringList glyphs = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
-                                       QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-                                       QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
-                                       QStringLiteral("9"), QStringLiteral("dot")};
-    QString text;
-    for (int cell = 0; cell < 6; ++cell) {
-        const QPoint at = origin + QPoint(145 + 14 * cell, 117);
-        QString best;
-        int bestPixels = 0;
-        for (const QString& glyph : glyphs) {
-            const Match match = Compare(screen, Skin(QStringLiteral("RES\\Number\\") + glyph + QStringLiteral(".bmp")), at);
-            if (match.Exact() && match.total > bestPixels) {
-                best = glyph == QLatin1String("dot") ? QStringLiteral(".") : glyph;
-                bestPixels = match.total;
-            }
-        }
-        text += best;
-    }
-    return text;
-}
-
-// Left of the pointer on the face, -1 when it is nowhere on the scale.
-int PointerLeft(const QImage& screen, QPoint origin)
-{
-    const QImage pointer = PointerPicture();
-    for (int left = 0; left < 320; ++left)
-        if (Compare(screen, pointer, origin + QPoint(left, 164)).Exact())
-            return left;
-    return -1;
-}
-
-// Where the band 87.50 to 108.00 puts the pointer for a frequency.
-int PointerLeftFor(int frequency)
-{
-    return (frequency - 8750) / 10 + 80 - 11;
-}
 
 // The inner colour of the volume dot.
 bool DotAt(const QImage& screen, QPoint origin, QPoint dot)

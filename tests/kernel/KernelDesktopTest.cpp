@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         const auto master = CardElement("Master");
-        ASSERT_TRUE(master) << "no Master on card 0 (is snd-dummy loaded?)";
+        ASSERT_TRUE(master) << "no Master on snd-dummy's card";
         min = master->min;
         max = master->max;
         ASSERT_TRUE(SetCardElement("Master", std::to_string(min)));
@@ -73,6 +73,7 @@ protected:
         return master && master->value == value;
     }
 
+    DefaultCard card{DummyCard};
     PlayerInstall install;
     std::unique_ptr<QProcess> player;
     QPoint origin;

@@ -1,52 +1,28 @@
-// The ALSA mixer backend against the real mixer of snd-dummy (card 0 in the
-// guest), and the main window's volume and line handling on it. amixer
+// The ALSA mixer backend against the real mixer of snd-dummy (card "Dummy" in
+// the guest), and the main window's volume and line handling on it. amixer
 // stands for another program looking at and changing the card.
 
 #include "CardMixer.h"
 #include "Mixer.h"
+#include "MixerWait.h"
 #include "RadioOpsFixture.h"
 #include "SkinImage.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <sstream>
 
 namespace {
-
-// Lets the event loop deliver what the card has signalled.
-void Settle(int ms = 200)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool WaitFor(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class AlsaMixerKernel : public ::testing::Test {
 protected:
     void SetUp() override
     {
         mixer = OpenSystemMixer();
-        ASSERT_TRUE(mixer) << "no mixer on card 0 (is snd-dummy loaded?)";
+        ASSERT_TRUE(mixer) << "no mixer on snd-dummy's card";
         const auto master = CardElement("Master");
         ASSERT_TRUE(master);
         ASSERT_LT(master->min, master->max);
@@ -56,6 +32,7 @@ protected:
 
     long MasterValue() const { return CardElement("Master").value_or(ElementState{}).value; }
 
+    DefaultCard card{DummyCard};
     std::unique_ptr<Mixer> mixer;
     long min = 0;
     long max = 0;
@@ -101,6 +78,8 @@ TEST_F(AlsaMixerKernel, AnotherProgramsChangeArrivesAsANotification)
 class RadioOnTheCard : public RadioOpsFixture {
 protected:
     RadioOnTheCard() { openMixer = [] { return OpenSystemMixer(); }; }
+
+    DefaultCard card{DummyCard};
 };
 
 // Each step written is read back from the card as the same step, on the

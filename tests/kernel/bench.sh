@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The kernel test bench: boots Debian's kernel under QEMU (software
 # emulation, one CPU) with the host's root shared read-only over 9p, loads
-# the kernel's emulated devices (snd-dummy, uhid, cuse) and runs the device
-# tests in the guest against them.
+# the kernel's emulated devices (snd-dummy, an ES1370 sound card, uhid, cuse)
+# and runs the device tests in the guest against them.
 #
 #   bench.sh boot BUILD_DIR      boot the guest and run every guest suite;
 #                                fails when the guest did not come up
@@ -19,7 +19,7 @@ work="$build/kernel"
 results="$work/results"
 
 # Bound on the whole guest run; the suites inside have their own.
-guest_limit="${SOLVANE_KERNEL_TIMEOUT:-240}"
+guest_limit="${SOLVANE_KERNEL_TIMEOUT:-300}"
 
 # Loaded by the initramfs in this order so that 9p can mount the host's root.
 boot_modules=(virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev virtio_pci
@@ -80,6 +80,7 @@ boot() {
     -serial "file:$work/console.log" \
     -kernel "/boot/vmlinuz-$version" -initrd "$work/initramfs.cpio.gz" \
     -append "console=ttyS0 panic=-1 loglevel=4" \
+    -audiodev none,id=sound -device ES1370,audiodev=sound \
     -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
     -virtfs "local,path=$results,mount_tag=results,security_model=none" \
     || status=$?

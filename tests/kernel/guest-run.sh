@@ -24,12 +24,15 @@ wait_for() {
   [ -e "$1" ]
 }
 
+# snd-dummy's elements have capture switches only; QEMU's ES1370 (its AK4531
+# codec) gives "Master", "Line" and "Aux" playback switches. The tests name
+# the cards by their ids, "Dummy" and "AudioPCI".
 loaded=""
-for m in snd-dummy uhid hid-generic cuse; do
-  modprobe "$m" && loaded="$loaded $m"
+for m in "snd-dummy index=0" "snd-ens1370 index=1" uhid hid-generic cuse; do
+  modprobe $m && loaded="$loaded ${m%% *}"
 done
 missing=""
-for node in /dev/snd/controlC0 /dev/uhid /dev/cuse; do
+for node in /dev/snd/controlC0 /dev/snd/controlC1 /dev/uhid /dev/cuse; do
   wait_for "$node" || missing="$missing $node"
 done
 {
@@ -51,8 +54,20 @@ run_suite() {
 
 run_suite Korvel 60 "$tests/KorvelKernelTest"
 run_suite Marlowin 60 "$tests/MarlowinKernelTest"
-run_suite Mixer 60 "$tests/MixerKernelTest"
-run_suite Desktop 90 "$tests/KernelDesktopTest"
+run_suite Mixer 90 "$tests/MixerKernelTest"
+run_suite Desktop 150 "$tests/KernelDesktopTest"
+
+# The radio suites: vivid's radio receiver and snd-aloop's cables, loaded
+# only now so that the suites above keep the simulated tuner and card 0.
+# snd-aloop takes a high index; the tests name it "Loopback".
+modprobe vivid n_devs=1 node_types=0x10
+modprobe snd-aloop index=7
+export SOLVANE_TEST_RADIO=/dev/radio0
+wait_for "$SOLVANE_TEST_RADIO" || echo "guest: $SOLVANE_TEST_RADIO is missing" >> "$out/booted"
+wait_for /dev/snd/controlC7 || echo "guest: snd-aloop's card is missing" >> "$out/booted"
+run_suite Radio 60 "$tests/RadioKernelTest"
+run_suite RadioSound 60 "$tests/RadioSoundKernelTest"
+run_suite RadioDesktop 90 "$tests/RadioDesktopKernelTest"
 
 touch "$out/finished"
 sync

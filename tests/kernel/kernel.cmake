@@ -33,6 +33,7 @@ solvane_add_kernel_suite(MarlowinKernelTest
 solvane_add_kernel_suite(MixerKernelTest
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MixerKernelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MixerSwitchKernelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardMixer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramOutput.cpp
     ${PROJECT_SOURCE_DIR}/tests/QtTestMain.cpp
@@ -40,6 +41,7 @@ solvane_add_kernel_suite(MixerKernelTest
 solvane_add_kernel_suite(KernelDesktopTest
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/KernelDesktopTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KernelDesktopSwitchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardMixer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramOutput.cpp
     ${PROJECT_SOURCE_DIR}/tests/desktop/DesktopMain.cpp
@@ -48,16 +50,42 @@ solvane_add_kernel_suite(KernelDesktopTest
 target_include_directories(KernelDesktopTest PRIVATE ${PROJECT_SOURCE_DIR}/tests/desktop)
 add_dependencies(KernelDesktopTest solvane Tessmod Contora RecordingTessmod)
 target_compile_definitions(KernelDesktopTest PRIVATE RECORDING_MODULE_COMPLETE="$<TARGET_FILE:RecordingTessmod>")
+
+# The radio module on the kernel's emulated radio (vivid), its sound loop on
+# snd-aloop, and the program scanning that radio.
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+solvane_add_kernel_suite(RadioKernelTest
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/RadioKernelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramOutput.cpp
+  LIBS solvane_platform GTest::gtest_main)
+solvane_add_kernel_suite(RadioSoundKernelTest
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/RadioSoundKernelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SoundProbe.cpp
+  LIBS solvane_platform PkgConfig::ALSA GTest::gtest_main)
+solvane_add_kernel_suite(RadioDesktopKernelTest
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/RadioDesktopKernelTest.cpp
+    ${PROJECT_SOURCE_DIR}/tests/desktop/DesktopMain.cpp
+    ${PROJECT_SOURCE_DIR}/tests/desktop/DesktopSession.cpp
+    ${PROJECT_SOURCE_DIR}/tests/desktop/FaceReadout.cpp
+  LIBS solvane_windows)
+target_include_directories(RadioDesktopKernelTest PRIVATE ${PROJECT_SOURCE_DIR}/tests/desktop)
+add_dependencies(RadioDesktopKernelTest solvane Tessmod Contora RecordingTessmod)
+target_compile_definitions(RadioDesktopKernelTest PRIVATE RECORDING_MODULE_COMPLETE="$<TARGET_FILE:RecordingTessmod>")
+add_dependencies(RadioKernelTest Tessmod)
+add_dependencies(RadioSoundKernelTest Tessmod)
 add_dependencies(MarlowinKernelTest tunerprobe)
 add_dependencies(KorvelKernelTest tunerprobe)
 
 # One boot runs every suite; each suite is then its own ctest test. A
 # missing package or a guest that does not come up fails, never skips.
-set(kernel_suites Korvel Marlowin Mixer Desktop)
+set(kernel_suites Korvel Marlowin Mixer Desktop Radio RadioSound RadioDesktop)
 add_test(NAME Kernel.Boot
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/bench.sh boot ${CMAKE_BINARY_DIR})
 set_tests_properties(Kernel.Boot PROPERTIES
-  FIXTURES_SETUP KernelGuest TIMEOUT 300 LABELS Kernel)
+  FIXTURES_SETUP KernelGuest TIMEOUT 360 LABELS Kernel)
 foreach(suite ${kernel_suites})
   add_test(NAME Kernel.${suite}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/bench.sh report ${CMAKE_BINARY_DIR} ${suite})

@@ -1,11 +1,12 @@
 // The radio module on a real V4L2 radio receiver: the kernel's emulated
-// radio (modprobe vivid n_devs=1 node_types=0x10) in the kernel test bench.
-// Not run by ctest on the build machine, which has no radio; the bench runs
-//   SOLVANE_TEST_RADIO=/dev/radio0 tests/RadioDeviceTest
-// The emulated radio has a station on every whole MHz, its signal falling to
-// nothing 50 kHz away.
+// radio (modprobe vivid n_devs=1 node_types=0x10) in the kernel test bench,
+// its node named by SOLVANE_TEST_RADIO (/dev/radio0 when unset). The
+// emulated radio has a station on every whole MHz, its signal falling to
+// nothing 50 kHz away. v4l2-ctl stands for another program looking at the
+// device.
 
 #include "ModuleLoader.h"
+#include "ProgramOutput.h"
 #include "RadioModuleApi.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,13 @@
 #include <linux/videodev2.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -39,9 +43,8 @@ protected:
         static char* argv[] = {name, nullptr};
         s_application = new QCoreApplication(argc, argv);
         const char* node = std::getenv("SOLVANE_TEST_RADIO");
-        ASSERT_NE(node, nullptr) << "SOLVANE_TEST_RADIO names the radio node to test";
-        s_node = node;
-        setenv("SOLVANE_TUNER", node, 1);
+        s_node = node ? node : "/dev/radio0";
+        setenv("SOLVANE_TUNER", s_node.c_str(), 1);
         setenv("SOLVANE_TUNER_REGION", "world", 1);
         setenv("SOLVANE_TUNER_SOUND", "none", 1);
         s_module = LoadModule("Tessmod.dll", SOLVANE_APPDIR_BUILT);
@@ -72,14 +75,20 @@ protected:
         return frequency;
     }
 
-    static std::int32_t MuteControl()
+    // The tuner's mute control as v4l2-ctl prints it ("mute: 1").
+    static std::string MuteControl()
     {
-        const int descriptor = open(s_node.c_str(), O_RDWR);
-        v4l2_control control{};
-        control.id = V4L2_CID_AUDIO_MUTE;
-        EXPECT_EQ(ioctl(descriptor, VIDIOC_G_CTRL, &control), 0);
-        close(descriptor);
-        return control.value;
+        const ProgramOutput output = RunProgram({"v4l2-ctl", "-d", s_node, "--get-ctrl=mute"});
+        EXPECT_EQ(output.exitCode, 0) << output.text;
+        return output.text;
+    }
+
+    // Writes the emulated radio's device name to vivid's "bind" or "unbind".
+    static bool Driver(const std::string& action)
+    {
+        std::ofstream control("/sys/bus/platform/drivers/vivid/" + action);
+        control << "vivid.0" << std::flush;
+        return control.good();
     }
 
     std::int32_t ScanFrom(std::int32_t start, std::int32_t direction)
@@ -151,11 +160,39 @@ TEST_F(RadioDeviceTest, StopDuringAScanEndsIt)
     EXPECT_LT(s_entries.GetFrequency(0), 8900);
 }
 
+// Unbinding vivid from its device acts as a USB radio pulled out: the node
+// goes away and every request on the open descriptor fails with ENODEV.
+// Binding it again brings the node back, as plugging the radio in would.
+TEST_F(RadioDeviceTest, APulledOutRadioKeepsItsFrequencyAndGetsItBackWhenPluggedIn)
+{
+    s_entries.SetFrequency(0, 9830);
+    ASSERT_TRUE(Driver("unbind"));
+
+    EXPECT_EQ(s_entries.GetFrequency(0), 9830);
+    s_entries.OneStep(Up);
+    EXPECT_EQ(s_entries.GetFrequency(0), 9835);
+    EXPECT_EQ(s_entries.GetStereo(), 0);
+    EXPECT_EQ(s_entries.HaveRadio(), 0);
+    s_entries.AutoScan(Up);
+    EXPECT_EQ(s_entries.GetFrequency(0), 9835) << "a scan without the radio moved";
+
+    ASSERT_TRUE(Driver("bind"));
+    QElapsedTimer waited;
+    waited.start();
+    while (access(s_node.c_str(), F_OK) != 0 && waited.elapsed() < 5000)
+        QThread::msleep(50);
+
+    EXPECT_EQ(s_entries.HaveRadio(), 1);
+    EXPECT_EQ(DeviceFrequency().frequency, 9835u * 160) << "the radio did not get its frequency back";
+    EXPECT_EQ(MuteControl(), "mute: 0\n");
+    EXPECT_EQ(s_entries.GetStereo(), 0) << "98.35 is between stations";
+}
+
 TEST_F(RadioDeviceTest, SwitchingOffMutesTheTuner)
 {
-    EXPECT_EQ(MuteControl(), 0);
+    EXPECT_EQ(MuteControl(), "mute: 0\n");
     s_entries.SetMode(0);
-    EXPECT_EQ(MuteControl(), 1);
+    EXPECT_EQ(MuteControl(), "mute: 1\n");
     EXPECT_EQ(s_entries.GetStereo(), 0);
 }
 

@@ -1,0 +1,49 @@
+#include "FaceKeyboard.h"
+
+#include "FaceKeys.h"
+#include "Radio.h"
+#include "SkinImage.h"
+
+#include <QKeyEvent>
+
+FaceKeyboard::FaceKeyboard(TfrmRadio& radio) : QObject(&radio), m_radio(radio)
+{
+    m_radio.installEventFilter(this);
+}
+
+bool FaceKeyboard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &m_radio || event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const FaceKey command = FaceKeyFor(key->key(), key->modifiers());
+    if (command.action == FaceKeyAction::None)
+        return false;
+    if (key->isAutoRepeat() && !command.repeats)
+        return true;
+
+    switch (command.action) {
+    case FaceKeyAction::Control:
+        m_radio.ControlCommand(command.target);
+        break;
+    // The volume buttons take no clicks while they are disabled (radio off).
+    case FaceKeyAction::VolumeUp:
+        if (m_radio.imgPlus->isEnabled())
+            m_radio.imgPlusClick();
+        break;
+    case FaceKeyAction::VolumeDown:
+        if (m_radio.imgMin->isEnabled())
+            m_radio.imgMinClick();
+        break;
+    case FaceKeyAction::Row:
+        m_radio.RowCommand(command.target);
+        break;
+    case FaceKeyAction::Help:
+        if (UserMessages* messages = m_radio.Services().Messages)
+            messages->Show({FaceKeysHelp(), QString::fromLatin1(ApplicationTitle), MessageIcon::Information});
+        break;
+    case FaceKeyAction::None:
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,132 @@
+#include "FaceKeys.h"
+
+#include "FaceSlots.h"
+
+#include <QKeySequence>
+#include <QStringList>
+
+namespace {
+
+struct KeyBinding {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    FaceKey command;
+};
+
+constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
+
+FaceKey ControlKey(int slot, bool repeats = false)
+{
+    return {FaceKeyAction::Control, slot, repeats};
+}
+
+// In the order the hints list them: the first key of a control is its main one.
+const KeyBinding Bindings[] = {
+    {Qt::Key_P, None, ControlKey(Slot::Power)},
+    {Qt::Key_M, Qt::ControlModifier, ControlKey(Slot::Minimise)},
+    {Qt::Key_Q, Qt::ControlModifier, ControlKey(Slot::Exit)},
+    {Qt::Key_F4, Qt::AltModifier, ControlKey(Slot::Exit)},
+    {Qt::Key_S, Qt::ControlModifier, ControlKey(Slot::Store)},
+    {Qt::Key_E, Qt::ControlModifier, ControlKey(Slot::Edit)},
+    {Qt::Key_O, None, ControlKey(Slot::Output)},
+    {Qt::Key_M, None, ControlKey(Slot::Mute)},
+    {Qt::Key_Left, None, ControlKey(Slot::TuneDown, true)},
+    {Qt::Key_Left, Qt::ShiftModifier, ControlKey(Slot::ScanDown)},
+    {Qt::Key_PageDown, None, ControlKey(Slot::ScanDown)},
+    {Qt::Key_Escape, None, ControlKey(Slot::Stop)},
+    {Qt::Key_Right, Qt::ShiftModifier, ControlKey(Slot::ScanUp)},
+    {Qt::Key_PageUp, None, ControlKey(Slot::ScanUp)},
+    {Qt::Key_Right, None, ControlKey(Slot::TuneUp, true)},
+    {Qt::Key_BracketRight, None, ControlKey(Slot::NextPage)},
+    {Qt::Key_BracketLeft, None, ControlKey(Slot::PreviousPage)},
+    {Qt::Key_Up, None, {FaceKeyAction::VolumeUp, -1, true}},
+    {Qt::Key_Plus, None, {FaceKeyAction::VolumeUp, -1, true}},
+    {Qt::Key_Down, None, {FaceKeyAction::VolumeDown, -1, true}},
+    {Qt::Key_Minus, None, {FaceKeyAction::VolumeDown, -1, true}},
+    {Qt::Key_1, None, {FaceKeyAction::Row, 0}},
+    {Qt::Key_2, None, {FaceKeyAction::Row, 1}},
+    {Qt::Key_3, None, {FaceKeyAction::Row, 2}},
+    {Qt::Key_4, None, {FaceKeyAction::Row, 3}},
+    {Qt::Key_5, None, {FaceKeyAction::Row, 4}},
+    {Qt::Key_6, None, {FaceKeyAction::Row, 5}},
+    {Qt::Key_7, None, {FaceKeyAction::Row, 6}},
+    {Qt::Key_8, None, {FaceKeyAction::Row, 7}},
+    {Qt::Key_9, None, {FaceKeyAction::Row, 8}},
+    {Qt::Key_0, None, {FaceKeyAction::Row, 9}},
+    {Qt::Key_F1, None, {FaceKeyAction::Help}},
+};
+
+bool IsCharacterKey(int key)
+{
+    // Qt numbers the keys that are no characters from 0x01000000 on.
+    return key < Qt::Key_Escape;
+}
+
+QString KeysOf(FaceKeyAction action, int target)
+{
+    QStringList keys;
+    for (const KeyBinding& binding : Bindings)
+        if (binding.command.action == action && binding.command.target == target)
+            keys << QKeySequence(QKeyCombination(binding.modifiers, static_cast<Qt::Key>(binding.key)))
+                        .toString(QKeySequence::PortableText);
+    return keys.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+FaceKey FaceKeyFor(int key, Qt::KeyboardModifiers modifiers)
+{
+    Qt::KeyboardModifiers significant =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (IsCharacterKey(key))
+        significant &= ~Qt::ShiftModifier;
+    for (const KeyBinding& binding : Bindings)
+        if (binding.key == key && binding.modifiers == significant)
+            return binding.command;
+    return {};
+}
+
+QString ControlKeys(int slot)
+{
+    return KeysOf(FaceKeyAction::Control, slot);
+}
+
+QString VolumeKeys(int direction)
+{
+    return KeysOf(direction > 0 ? FaceKeyAction::VolumeUp : FaceKeyAction::VolumeDown, -1);
+}
+
+QString HintWithKeys(const QString& hint, const QString& keys)
+{
+    return keys.isEmpty() ? hint : hint + QStringLiteral(" (") + keys + QLatin1Char(')');
+}
+
+QString FaceKeysHelp()
+{
+    struct Line {
+        const char* what;
+        QString keys;
+    };
+    const Line lines[] = {
+        {"Power On/Off", ControlKeys(Slot::Power)},
+        {"Tune Down / Tune Up", ControlKeys(Slot::TuneDown) + QStringLiteral(" / ") + ControlKeys(Slot::TuneUp)},
+        {"Scan Down", ControlKeys(Slot::ScanDown)},
+        {"Scan Up", ControlKeys(Slot::ScanUp)},
+        {"Stop Scan", ControlKeys(Slot::Stop)},
+        {"Volume Up", VolumeKeys(1)},
+        {"Volume Down", VolumeKeys(-1)},
+        {"Mute On/Off", ControlKeys(Slot::Mute)},
+        {"Earphone / Speaker", ControlKeys(Slot::Output)},
+        {"Channels 1 to 10 of the page", QStringLiteral("1 ... 9, 0")},
+        {"Previous / next page", ControlKeys(Slot::PreviousPage) + QStringLiteral(" / ") + ControlKeys(Slot::NextPage)},
+        {"Store Station", ControlKeys(Slot::Store)},
+        {"Edit Stations", ControlKeys(Slot::Edit)},
+        {"Minimize", ControlKeys(Slot::Minimise)},
+        {"Exit", ControlKeys(Slot::Exit)},
+        {"This help", KeysOf(FaceKeyAction::Help, -1)},
+    };
+    QStringList text{QStringLiteral("Keys of the radio face:"), QString()};
+    for (const Line& line : lines)
+        text << QLatin1String(line.what) + QStringLiteral(": ") + line.keys;
+    return text.join(QLatin1Char('\n'));
+}

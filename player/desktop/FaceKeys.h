@@ -1,0 +1,41 @@
+#pragma once
+
+#include <Qt>
+#include <QString>
+
+// The keyboard map of the radio face: which key runs which control's
+// command. Pure rules, no widgets: the hints, the help box and the key
+// handler all read this one table.
+
+enum class FaceKeyAction {
+    None,
+    Control,     // the command of a face control, target its slot
+    VolumeUp,    // the "Volume Up" button
+    VolumeDown,  // the "Volume Down" button
+    Row,         // a row of the channel list on the page shown, target 0 to 9
+    Help,        // the box that lists the keys
+};
+
+struct FaceKey {
+    FaceKeyAction action = FaceKeyAction::None;
+    int target = -1;
+    // A held key repeats only what is meant to go on (tuning, volume): a
+    // repeat never starts a second scan or switches the power back.
+    bool repeats = false;
+};
+
+// The command of a key pressed with these modifiers. Shift counts only for
+// keys that are no characters (Shift+Left scans, a "+" needs Shift on many
+// layouts); the keypad counts for nothing.
+FaceKey FaceKeyFor(int key, Qt::KeyboardModifiers modifiers);
+
+// The keys of a control as a hint shows them ("Shift+Right, PgUp"), empty
+// when the control has none.
+QString ControlKeys(int slot);
+QString VolumeKeys(int direction);
+
+// A control's hint followed by its keys: "Tune Up (Right)".
+QString HintWithKeys(const QString& hint, const QString& keys);
+
+// The text of the help box: every key and what it does.
+QString FaceKeysHelp();

@@ -1,0 +1,17 @@
+# What the desktop adds to the face: the keyboard map and the MPRIS media
+# player. Part of the windows' library: the face wires them up.
+target_sources(solvane_windows PRIVATE
+  desktop/FaceKeys.h
+  desktop/FaceKeys.cpp
+  desktop/FaceKeyboard.h
+  desktop/FaceKeyboard.cpp
+  desktop/MediaPlayerRules.h
+  desktop/MediaPlayerRules.cpp
+  desktop/MediaPlayer.h
+  desktop/MediaPlayer.cpp
+  desktop/MprisAdaptors.h
+  desktop/MprisAdaptors.cpp
+  desktop/MprisService.h
+  desktop/MprisService.cpp
+)
+target_include_directories(solvane_windows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
