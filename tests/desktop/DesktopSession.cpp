@@ -67,6 +67,20 @@ QString DesktopSession::XdoTool(const QStringList& arguments) const
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
 }
 
+void DesktopSession::ClickAt(QPoint screenPoint) const
+{
+    XdoTool({QStringLiteral("mousemove"), QString::number(screenPoint.x()), QString::number(screenPoint.y())});
+    XdoTool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void StopPlayer(QProcess* player)
+{
+    if (player && player->state() == QProcess::Running) {
+        player->kill();
+        player->waitForFinished(3000);
+    }
+}
+
 PlayerInstall::PlayerInstall()
 {
     const QDir built(QStringLiteral(SOLVANE_APPDIR_BUILT));

@@ -39,6 +39,8 @@ public:
 
     // Runs xdotool with the arguments; returns its standard output.
     QString XdoTool(const QStringList& arguments) const;
+    // Moves the pointer to a place on the screen and clicks the left button.
+    void ClickAt(QPoint screenPoint) const;
 
 private:
     QProcess m_xvfb;
@@ -88,6 +90,9 @@ private:
 
 // The whole screen as the display shows it now.
 QImage GrabScreen();
+
+// Ends a player a test started, if it still runs.
+void StopPlayer(QProcess* player);
 
 // Waits, processing events, until the condition holds or the time is up.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs);

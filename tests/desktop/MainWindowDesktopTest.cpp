@@ -47,13 +47,7 @@ protected:
             << "the lit face was not drawn";
     }
 
-    void TearDown() override
-    {
-        if (player && player->state() == QProcess::Running) {
-            player->kill();
-            player->waitForFinished(3000);
-        }
-    }
+    void TearDown() override { StopPlayer(player.get()); }
 
     void MoveTo(QPoint facePoint)
     {

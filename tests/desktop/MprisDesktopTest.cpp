@@ -32,10 +32,7 @@ protected:
 
     void TearDown() override
     {
-        if (player && player->state() == QProcess::Running) {
-            player->kill();
-            player->waitForFinished(3000);
-        }
+        StopPlayer(player.get());
         if (follower.state() != QProcess::NotRunning) {
             follower.kill();
             follower.waitForFinished(3000);

@@ -14,13 +14,7 @@ class PresetFileDesktop : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(install.Ready()); }
 
-    void TearDown() override
-    {
-        if (player && player->state() == QProcess::Running) {
-            player->kill();
-            player->waitForFinished(3000);
-        }
-    }
+    void TearDown() override { StopPlayer(player.get()); }
 
     void StartAndWaitForTheWindow(const std::function<void()>& inChild = {})
     {

@@ -60,20 +60,9 @@ protected:
         ASSERT_TRUE(WaitFor([this] { return RowText(GrabScreen(), origin, 0) == QStringLiteral("88.00"); }, 5000));
     }
 
-    void TearDown() override
-    {
-        if (player && player->state() == QProcess::Running) {
-            player->kill();
-            player->waitForFinished(3000);
-        }
-    }
+    void TearDown() override { StopPlayer(player.get()); }
 
-    static void ClickAt(QPoint at)
-    {
-        const DesktopSession& session = DesktopSession::Current();
-        session.XdoTool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-        session.XdoTool({QStringLiteral("click"), QStringLiteral("1")});
-    }
+    static void ClickAt(QPoint at) { DesktopSession::Current().ClickAt(at); }
     static void Keys(const QString& keys) { DesktopSession::Current().XdoTool({QStringLiteral("key"), keys}); }
     static void TypeText(const QString& text)
     {

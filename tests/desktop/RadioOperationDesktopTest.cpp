@@ -25,21 +25,9 @@ protected:
         origin = PlayerWindowOrigin(DesktopSession::Current());
     }
 
-    void TearDown() override
-    {
-        if (player && player->state() == QProcess::Running) {
-            player->kill();
-            player->waitForFinished(3000);
-        }
-    }
+    void TearDown() override { StopPlayer(player.get()); }
 
-    void Click(QPoint facePoint)
-    {
-        const QPoint at = origin + facePoint;
-        DesktopSession::Current().XdoTool(
-            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-        DesktopSession::Current().XdoTool({QStringLiteral("click"), QStringLiteral("1")});
-    }
+    void Click(QPoint facePoint) { DesktopSession::Current().ClickAt(origin + facePoint); }
 
     static QPoint Control(const char* mask, int x, int y)
     {

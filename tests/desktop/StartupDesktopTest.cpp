@@ -94,13 +94,7 @@ class StartupDesktop : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(install.Ready()); }
 
-    void TearDown() override
-    {
-        if (player && player->state() == QProcess::Running) {
-            player->kill();
-            player->waitForFinished(3000);
-        }
-    }
+    void TearDown() override { StopPlayer(player.get()); }
 
     // Where the window stands once it has come up and moved up.
     QRect StartAndPlace(const QStringList& arguments = {})

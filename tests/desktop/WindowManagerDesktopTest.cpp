@@ -20,14 +20,11 @@ protected:
         ASSERT_TRUE(windowManager.Running()) << "openbox did not take the screen";
     }
 
-    void TearDown() override { StopPlayer(); }
+    void TearDown() override { EndPlayer(); }
 
-    void StopPlayer()
+    void EndPlayer()
     {
-        if (player && player->state() == QProcess::Running) {
-            player->kill();
-            player->waitForFinished(3000);
-        }
+        StopPlayer(player.get());
         player.reset();
     }
 
@@ -151,7 +148,7 @@ TEST_F(WindowManagerDesktop, DialogsOpenBesideTheRadioAndADragMovesItByTheDragOn
             << " (the window followed after " << lead << " px), it stands at " << testing::PrintToString(moved);
         EXPECT_EQ(OpenStoreDialog(moved), StorePlace(moved));
         ASSERT_TRUE(CancelStoreDialog());
-        StopPlayer();
+        EndPlayer();
     }
 }
 

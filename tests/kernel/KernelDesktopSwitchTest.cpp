@@ -37,20 +37,12 @@ protected:
             << "the radio plays with " << Switches();
     }
 
-    void TearDown() override
-    {
-        if (player && player->state() == QProcess::Running) {
-            player->kill();
-            player->waitForFinished(3000);
-        }
-    }
+    void TearDown() override { StopPlayer(player.get()); }
 
     void Click(const char* mask, int x, int y)
     {
-        const QPoint at = origin + ControlPoint(QStringLiteral("RES\\MainBtn\\") + QLatin1String(mask), x, y);
-        DesktopSession::Current().XdoTool(
-            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-        DesktopSession::Current().XdoTool({QStringLiteral("click"), QStringLiteral("1")});
+        DesktopSession::Current().ClickAt(origin +
+                                          ControlPoint(QStringLiteral("RES\\MainBtn\\") + QLatin1String(mask), x, y));
     }
 
     static bool SwitchesBecome(const char* expected) { return WaitFor([&] { return Switches() == expected; }, 10000); }

@@ -45,21 +45,9 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return DotAt(origin, Step0); }, 20000)) << "the face did not come up";
     }
 
-    void TearDown() override
-    {
-        if (player && player->state() == QProcess::Running) {
-            player->kill();
-            player->waitForFinished(3000);
-        }
-    }
+    void TearDown() override { StopPlayer(player.get()); }
 
-    void Click(QPoint facePoint)
-    {
-        const QPoint at = origin + facePoint;
-        DesktopSession::Current().XdoTool(
-            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-        DesktopSession::Current().XdoTool({QStringLiteral("click"), QStringLiteral("1")});
-    }
+    void Click(QPoint facePoint) { DesktopSession::Current().ClickAt(origin + facePoint); }
 
     // The element value nearest to the raw volume of a knob step.
     long ElementForStep(int step) const

@@ -56,21 +56,9 @@ protected:
             << "the face came up showing " << Readout(GrabScreen(), origin).toStdString();
     }
 
-    void TearDown() override
-    {
-        if (player && player->state() == QProcess::Running) {
-            player->kill();
-            player->waitForFinished(3000);
-        }
-    }
+    void TearDown() override { StopPlayer(player.get()); }
 
-    void Click(QPoint facePoint)
-    {
-        const QPoint at = origin + facePoint;
-        DesktopSession::Current().XdoTool(
-            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-        DesktopSession::Current().XdoTool({QStringLiteral("click"), QStringLiteral("1")});
-    }
+    void Click(QPoint facePoint) { DesktopSession::Current().ClickAt(origin + facePoint); }
 
     bool ReadoutShows(const QString& text, int timeoutMs)
     {
