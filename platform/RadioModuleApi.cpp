@@ -38,5 +38,7 @@ bool ResolveRadioEntryPoints(ModuleHandle module, RadioEntryPoints& entries)
     complete &= Resolve(module, "GetStereo", entries.GetStereo);
     complete &= Resolve(module, "CloseRadio", entries.CloseRadio);
     complete &= Resolve(module, "GetRadioModule", entries.GetRadioModule);
+    Resolve(module, "GetSignal", entries.GetSignal);
+    Resolve(module, "GetStationText", entries.GetStationText);
     return complete;
 }

@@ -24,6 +24,16 @@ using WritePICFn = std::int32_t(SOLVANE_STDCALL*)();
 using GetStereoFn = std::int32_t(SOLVANE_STDCALL*)();
 using CloseRadioFn = std::int32_t(SOLVANE_STDCALL*)();
 using GetRadioModuleFn = std::int32_t(SOLVANE_STDCALL*)();
+
+// Optional entry points after the 15, for what the tuner receives; a module
+// may leave any of them out. GetSignal answers the signal strength, 0 (none)
+// to 100. GetStationText writes the station's broadcast name (RDS programme
+// service name, at most 8 characters, Latin-1) into buffer with a
+// terminating NUL, never more than size bytes in all, and answers its
+// length: 0, with an empty text where size allows, while no name is known.
+// GetStereo, one of the 15, answers 1 for a stereo signal, 0 for mono.
+using GetSignalFn = std::int32_t(SOLVANE_STDCALL*)();
+using GetStationTextFn = std::int32_t(SOLVANE_STDCALL*)(char* buffer, std::int32_t size);
 }
 
 // One entry point of the module. Calling one the module lacks does nothing
@@ -69,10 +79,13 @@ struct RadioEntryPoints {
     EntryPoint<GetStereoFn> GetStereo;
     EntryPoint<CloseRadioFn> CloseRadio;
     EntryPoint<GetRadioModuleFn> GetRadioModule;
+    EntryPoint<GetSignalFn> GetSignal;
+    EntryPoint<GetStationTextFn> GetStationText;
 };
 
-// Looks the 15 entry points up by name, in the module's documented order.
-// Returns true when every required one was found (CPUTemp and GetVolume
+// Looks the 15 entry points up by name, in the module's documented order,
+// then the optional GetSignal and GetStationText. Returns true when every
+// required one was found (CPUTemp, GetVolume, GetSignal and GetStationText
 // are optional).
 using ModuleHandle = void*;
 bool ResolveRadioEntryPoints(ModuleHandle module, RadioEntryPoints& entries);

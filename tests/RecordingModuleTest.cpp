@@ -91,6 +91,30 @@ TEST_F(RecordingModuleTest, AnswersAsScripted)
     EXPECT_EQ(m_recording->Log(), Log{"HaveRadio()"});
 }
 
+TEST_F(RecordingModuleTest, ReceptionReadsAnswerAsScriptedAndAreCountedNotLogged)
+{
+    char text[9] = "garbage";
+    EXPECT_EQ(m_radio.GetSignal(), 0);
+    EXPECT_EQ(m_radio.GetStereo(), 0);
+    EXPECT_EQ(m_radio.GetStationText(text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+
+    m_recording->SetReception(73, 1, "RADIO ON");
+    EXPECT_EQ(m_radio.GetSignal(), 73);
+    EXPECT_EQ(m_radio.GetStereo(), 1);
+    EXPECT_EQ(m_radio.GetStationText(text, sizeof text), 8);
+    EXPECT_STREQ(text, "RADIO ON");
+    // A short buffer gets what fits and its NUL; none at all gets nothing.
+    char shortText[4] = "xxx";
+    EXPECT_EQ(m_radio.GetStationText(shortText, sizeof shortText), 3);
+    EXPECT_STREQ(shortText, "RAD");
+    EXPECT_EQ(m_radio.GetStationText(nullptr, 9), 0);
+    EXPECT_EQ(m_radio.GetStationText(text, 0), 0);
+
+    EXPECT_EQ(m_recording->ReceptionReads(), 9);
+    EXPECT_TRUE(m_recording->Log().empty());
+}
+
 TEST_F(RecordingModuleTest, UnscriptedScanReturnsAtOnceAndScriptedOneAfterItsTicks)
 {
     m_recording->SetTunedFrequency(9000);

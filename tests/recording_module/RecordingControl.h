@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The control side of the recording radio module: plain C functions it
-// exports next to the 15 entry points, so a test reaches the very instance
+// exports next to the entry points, so a test reaches the very instance
 // the program loaded. Tests use them through RecordingModule.h.
 extern "C" {
 using RecordingResetFn = void (*)();
@@ -19,4 +19,6 @@ using RecordingQueueScanFn = void (*)(std::int32_t ticks, std::int32_t endFreque
 using RecordingSetTickIntervalFn = void (*)(std::int32_t milliseconds);
 using RecordingMarkScanReturnsFn = void (*)(std::int32_t on);
 using RecordingScanDepthFn = std::int32_t (*)();
+using RecordingSetReceptionFn = void (*)(std::int32_t signal, std::int32_t stereo, const char* stationText);
+using RecordingReceptionReadsFn = std::int32_t (*)();
 }

@@ -126,3 +126,13 @@ std::int32_t RecordingModule::ScanDepth() const
 {
     return Control<RecordingScanDepthFn>("RecordingModule_ScanDepth")();
 }
+
+void RecordingModule::SetReception(std::int32_t signal, std::int32_t stereo, const std::string& stationText)
+{
+    Control<RecordingSetReceptionFn>("RecordingModule_SetReception")(signal, stereo, stationText.c_str());
+}
+
+std::int32_t RecordingModule::ReceptionReads() const
+{
+    return Control<RecordingReceptionReadsFn>("RecordingModule_ReceptionReads")();
+}

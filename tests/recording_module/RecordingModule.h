@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-// A radio module for tests: it exports the same 15 entry points as the real
+// A radio module for tests: it exports the same entry points as the real
 // one, logs every call with its arguments, in order, and answers as the test
-// scripted it.
+// scripted it. The reception reads (GetSignal, GetStereo, GetStationText),
+// which the face polls every second, are counted instead of logged.
 //
 // Construct it on the test's temporary AppDir before the program loads
 // "Tessmod.dll" from there: it copies the module into that folder under the
@@ -25,7 +26,9 @@
 // GetFrequency(0) the tuned frequency (8750 at first), which SetFrequency(0,
 // f) sets as given and OneStep moves by 5, wrapping at the band edges;
 // slots 1 to 9 keep what SetFrequency stores (0 before); AutoScan returns at
-// once without moving; every other entry point answers 0 (SetLocation 1).
+// once without moving; GetSignal, GetStereo and GetStationText answer what
+// SetReception set (0, 0 and no text at first); every other entry point
+// answers 0 (SetLocation 1).
 //
 // A scripted scan waits while pumping the Qt event loop, so the program's
 // timers (tmrScan) and mouse events are handled inside the call. Every tick
@@ -38,7 +41,8 @@ class RecordingModule {
 public:
     enum class Variant {
         Complete,
-        // Lacks the optional CPUTemp and GetVolume.
+        // Lacks the optional CPUTemp, GetVolume, GetSignal and
+        // GetStationText, like a module written before the last two.
         WithoutOptional,
         // Lacks the required GetStereo.
         WithoutGetStereo,
@@ -89,6 +93,11 @@ public:
     void MarkScanReturns(bool on);
     // How many AutoScan calls are waiting right now.
     std::int32_t ScanDepth() const;
+    // What GetSignal, GetStereo and GetStationText answer from now on; the
+    // text is cut to fit the caller's buffer.
+    void SetReception(std::int32_t signal, std::int32_t stereo, const std::string& stationText);
+    // How many reception reads the module has answered.
+    std::int32_t ReceptionReads() const;
 
 private:
     template <typename Fn>

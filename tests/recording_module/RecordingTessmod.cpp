@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <initializer_list>
 #include <string>
@@ -41,6 +42,10 @@ struct Recording {
     bool scanning = false;
     std::int32_t scanDirection = 1;
     std::vector<QEventLoop*> waits;
+    std::int32_t signal = 0;
+    std::int32_t stereo = 0;
+    std::string stationText;
+    std::int32_t receptionReads = 0;
 };
 
 Recording& State()
@@ -258,10 +263,12 @@ RECORDED_ENTRY WritePIC()
     return 0;
 }
 
+// The reception reads are polled every second while the radio plays: they
+// are counted, not logged, so that the log keeps to the user's commands.
 RECORDED_ENTRY GetStereo()
 {
-    Record("GetStereo", {});
-    return 0;
+    ++State().receptionReads;
+    return State().stereo;
 }
 
 RECORDED_ENTRY CloseRadio()
@@ -275,6 +282,25 @@ RECORDED_ENTRY GetRadioModule()
 {
     Record("GetRadioModule", {});
     return 0;
+}
+
+RECORDED_ENTRY GetSignal()
+{
+    ++State().receptionReads;
+    return State().signal;
+}
+
+RECORDED_ENTRY GetStationText(char* buffer, std::int32_t size)
+{
+    ++State().receptionReads;
+    if (!buffer || size <= 0) {
+        return 0;
+    }
+    const std::string& text = State().stationText;
+    const std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return static_cast<std::int32_t>(length);
 }
 
 CONTROL void RecordingModule_Reset()
@@ -348,4 +374,17 @@ CONTROL void RecordingModule_MarkScanReturns(std::int32_t on)
 CONTROL std::int32_t RecordingModule_ScanDepth()
 {
     return static_cast<std::int32_t>(State().waits.size());
+}
+
+CONTROL void RecordingModule_SetReception(std::int32_t signal, std::int32_t stereo, const char* stationText)
+{
+    Recording& state = State();
+    state.signal = signal;
+    state.stereo = stereo;
+    state.stationText = stationText ? stationText : "";
+}
+
+CONTROL std::int32_t RecordingModule_ReceptionReads()
+{
+    return State().receptionReads;
 }
