@@ -267,6 +267,38 @@ TEST_F(TunerTest, TuningStillWorksWhileOffButNothingIsReceived)
     EXPECT_EQ(m_tuner.GetStereo(), 1);
 }
 
+struct ReceptionCase {
+    std::int32_t frequency;
+    std::int32_t signal;
+    std::int32_t stereo;
+    const char* name;
+};
+
+// Around 91.20 (named) and 93.30 (unnamed): 50 kHz steps.
+const ReceptionCase ReceptionCases[] = {
+    {9120, 100, 1, "RADIO 91"}, {9125, 60, 0, ""}, {9110, 20, 0, ""}, {9135, 0, 0, ""},
+    {9330, 100, 1, ""},         {9335, 60, 0, ""}, {10800, 0, 0, ""},
+};
+
+TEST_F(TunerTest, SignalFallsOffAroundEachStationWhichAloneSendsStereoAndItsName)
+{
+    SimulatedTuner named(StandardBand, Stations(), 1ms, {{9120, "RADIO 91"}, {9480, "A NAME TOO LONG"}});
+    named.SetMode(1);
+    for (const ReceptionCase& c : ReceptionCases) {
+        named.SetFrequency(0, c.frequency);
+        EXPECT_EQ(named.GetSignal(), c.signal) << c.frequency;
+        EXPECT_EQ(named.GetStereo(), c.stereo) << c.frequency;
+        EXPECT_EQ(named.StationText(), c.name) << c.frequency;
+    }
+    named.SetFrequency(0, 9480);
+    EXPECT_EQ(named.StationText(), "A NAME T") << "a programme service name has 8 characters";
+
+    named.SetMode(0);
+    named.SetFrequency(0, 9120);
+    EXPECT_EQ(named.GetSignal(), 0);
+    EXPECT_EQ(named.StationText(), "");
+}
+
 TEST_F(TunerTest, SecondScanDuringAScanTakesOverAndBothReturn)
 {
     m_tuner.SetFrequency(0, 9000);
@@ -374,6 +406,27 @@ TEST_F(TessmodModuleTest, AnswersLikeATunerAndScansToAStation)
     m_entries.CloseRadio();
     EXPECT_EQ(m_entries.GetStereo(), 0);
     EXPECT_EQ(m_entries.GetFrequency(0), 9120);
+}
+
+TEST_F(TessmodModuleTest, GivesTheStationsSignalAndNameIntoTheCallersBuffer)
+{
+    m_entries.SetMode(1);
+    m_entries.SetFrequency(0, 9120);
+    EXPECT_EQ(m_entries.GetSignal(), 100);
+    char text[9] = "garbage";
+    EXPECT_EQ(m_entries.GetStationText(text, sizeof text), 8);
+    EXPECT_STREQ(text, "RADIO 91");
+    char shortText[5] = "xxxx";
+    EXPECT_EQ(m_entries.GetStationText(shortText, sizeof shortText), 4);
+    EXPECT_STREQ(shortText, "RADI");
+    EXPECT_EQ(m_entries.GetStationText(nullptr, 9), 0);
+    EXPECT_EQ(m_entries.GetStationText(text, 0), 0);
+
+    m_entries.SetFrequency(0, 9100);
+    EXPECT_EQ(m_entries.GetSignal(), 0);
+    EXPECT_EQ(m_entries.GetStationText(text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    m_entries.SetMode(0);
 }
 
 TEST_F(TessmodModuleTest, UnloadingDuringAScanLetsTheScanReturn)

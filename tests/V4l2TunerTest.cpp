@@ -311,15 +311,18 @@ TEST_F(V4l2TunerTest, SwitchesTheMuteControlAndTheSound)
     EXPECT_TRUE(m_sound->Running());
 }
 
-TEST_F(V4l2TunerTest, StereoOnlyWhileOnAndOnAStation)
+TEST_F(V4l2TunerTest, StereoAndSignalOnlyWhileOnAndOnAStation)
 {
     Make({.stations = {9500}});
     m_tuner->SetFrequency(0, 9500);
     EXPECT_EQ(m_tuner->GetStereo(), 0);
+    EXPECT_EQ(m_tuner->GetSignal(), 0);
     m_tuner->SetMode(1);
     EXPECT_EQ(m_tuner->GetStereo(), 1);
+    EXPECT_EQ(m_tuner->GetSignal(), 100);
     m_tuner->SetFrequency(0, 9600);
     EXPECT_EQ(m_tuner->GetStereo(), 0);
+    EXPECT_EQ(m_tuner->GetSignal(), 0);
 }
 
 TEST_F(V4l2TunerTest, CloseRadioReleasesTheDeviceAndTheSound)

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -16,8 +17,9 @@ constexpr std::int32_t Stop = -1;
 }
 
 SimulatedTuner::SimulatedTuner(TunerBand band, std::vector<std::int32_t> stations,
-                               std::chrono::milliseconds scanInterval)
-    : m_band(band), m_stations(std::move(stations)), m_scanInterval(scanInterval), m_frequency(band.low)
+                               std::chrono::milliseconds scanInterval, std::map<std::int32_t, std::string> names)
+    : m_band(band), m_stations(std::move(stations)), m_names(std::move(names)), m_scanInterval(scanInterval),
+      m_frequency(band.low)
 {
     std::sort(m_stations.begin(), m_stations.end());
 }
@@ -102,6 +104,28 @@ std::int32_t SimulatedTuner::GetLocation(std::int32_t, std::int32_t* low, std::i
 std::int32_t SimulatedTuner::GetStereo()
 {
     return m_on && IsStation(m_frequency) ? 1 : 0;
+}
+
+std::int32_t SimulatedTuner::GetSignal()
+{
+    if (!m_on) {
+        return 0;
+    }
+    std::int32_t strongest = 0;
+    for (const std::int32_t station : m_stations) {
+        const std::int32_t stepsAway = std::abs(m_frequency - station) / std::max(1, m_band.step);
+        strongest = std::max(strongest, 100 - 40 * stepsAway);
+    }
+    return strongest;
+}
+
+std::string SimulatedTuner::StationText()
+{
+    if (!m_on || !IsStation(m_frequency)) {
+        return {};
+    }
+    const auto name = m_names.find(m_frequency);
+    return name == m_names.end() ? std::string() : name->second.substr(0, 8);
 }
 
 std::int32_t SimulatedTuner::CloseRadio()

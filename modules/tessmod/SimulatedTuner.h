@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 class QEventLoop;
@@ -19,11 +21,14 @@ class QEventLoop;
 //
 // Off (SetMode 0, the state at load and after CloseRadio) the tuner still
 // follows tuning commands and keeps its slots, but nothing is received:
-// there is no stereo signal, and a scan, which has nothing to listen for,
+// there is no signal, no stereo and no station name, and a scan, which has nothing to listen for,
 // returns at once without moving.
 class SimulatedTuner : public Tuner {
 public:
-    SimulatedTuner(TunerBand band, std::vector<std::int32_t> stations, std::chrono::milliseconds scanInterval);
+    // names gives stations their broadcast names; a station without one
+    // sends none.
+    SimulatedTuner(TunerBand band, std::vector<std::int32_t> stations, std::chrono::milliseconds scanInterval,
+                   std::map<std::int32_t, std::string> names = {});
 
     // 1 switches the tuner on, 0 off; switching off ends a running scan.
     std::int32_t HaveRadio() override { return 1; }
@@ -55,6 +60,11 @@ public:
                              std::int32_t* other) override;
     // 1 while the tuner is on and tuned to a station.
     std::int32_t GetStereo() override;
+    // 100 on a station, falling off by 40 a tuning step away from it, so
+    // that two steps off a station there is little, three steps nothing.
+    std::int32_t GetSignal() override;
+    // The name of the station tuned to, cut to 8 characters.
+    std::string StationText() override;
     // Ends a running scan and switches the tuner off; slots and the tuned
     // frequency stay.
     std::int32_t CloseRadio() override;
@@ -74,6 +84,7 @@ private:
 
     TunerBand m_band;
     std::vector<std::int32_t> m_stations;
+    std::map<std::int32_t, std::string> m_names;
     std::chrono::milliseconds m_scanInterval;
     bool m_on = false;
     std::int32_t m_frequency;

@@ -3,6 +3,10 @@
 #include "RadioModuleApi.h"
 #include "TunerChoice.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 // The module's single tuner, chosen on first use from the settings: a V4L2
 // radio receiver of the system, or the simulated tuner.
 static Tuner& ActiveTuner()
@@ -86,6 +90,23 @@ TESSMOD_ENTRY WritePIC()
 TESSMOD_ENTRY GetStereo()
 {
     return ActiveTuner().GetStereo();
+}
+
+TESSMOD_ENTRY GetSignal()
+{
+    return ActiveTuner().GetSignal();
+}
+
+// Writes what fits of the name with its NUL; no buffer, no room: nothing.
+TESSMOD_ENTRY GetStationText(char* buffer, std::int32_t size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    const std::string text = ActiveTuner().StationText();
+    const std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return static_cast<std::int32_t>(length);
 }
 
 TESSMOD_ENTRY CloseRadio()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // What the radio module's entry points ask of a tuner, with their names,
 // arguments and results. The module holds one tuner behind this interface:
@@ -29,6 +30,11 @@ public:
                                      std::int32_t* other) = 0;
     // 1 while the tuner is on and receives a stereo signal.
     virtual std::int32_t GetStereo() = 0;
+    // The signal strength, 0 (none) to 100; 0 while the tuner is off.
+    virtual std::int32_t GetSignal() = 0;
+    // The RDS programme service name of the station received, at most 8
+    // characters; empty while none is known or the tuner is off.
+    virtual std::string StationText() = 0;
     // Ends a running scan, switches the tuner off and releases what it holds.
     virtual std::int32_t CloseRadio() = 0;
     // Which kind of tuner this is: 1 simulated, 2 a V4L2 radio receiver.

@@ -31,9 +31,12 @@ std::unique_ptr<Tuner> MakeTuner(const TunerSettings& settings, DeviceIo& io)
 {
     const std::string node = ChosenRadioNode(settings, io);
     if (node.empty()) {
+        std::map<std::int32_t, std::string> names;
+        for (std::size_t i = 0; i < StandardStations.size(); ++i)
+            names.emplace(StandardStations[i], StandardStationNames[i]);
         return std::make_unique<SimulatedTuner>(
             StandardBand, std::vector<std::int32_t>(StandardStations.begin(), StandardStations.end()),
-            StandardScanInterval);
+            StandardScanInterval, std::move(names));
     }
     const std::string capture = ChosenCaptureDevice(settings, node);
     return std::make_unique<V4l2Tuner>(io, node, RegionBand(ChosenRegion(settings)),

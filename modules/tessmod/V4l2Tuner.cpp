@@ -109,6 +109,16 @@ std::int32_t V4l2Tuner::GetStereo()
     return error == 0 && reading.stereo ? 1 : 0;
 }
 
+std::int32_t V4l2Tuner::GetSignal()
+{
+    if (!m_on || !DeviceIdle())
+        return 0;
+    TunerReading reading;
+    const int error = m_radio.Read(reading);
+    Check(error);
+    return error == 0 ? static_cast<std::int32_t>((reading.signal * 100 + 32767) / 65535) : 0;
+}
+
 std::int32_t V4l2Tuner::CloseRadio()
 {
     EndScan();

@@ -57,6 +57,10 @@ public:
     std::int32_t GetLocation(std::int32_t which, std::int32_t* low, std::int32_t* high,
                              std::int32_t* other) override;
     std::int32_t GetStereo() override;
+    // The signal the device reports, scaled from 0..65535 to 0..100.
+    std::int32_t GetSignal() override;
+    // RDS is not decoded yet: no name is ever known.
+    std::string StationText() override { return {}; }
     std::int32_t CloseRadio() override;
     std::int32_t Kind() const override { return 2; }
 
