@@ -22,7 +22,8 @@ class TfrmEdit;
 // RadioCommands.cpp (the release dispatch and the display steps),
 // RadioDigits.cpp (digit pictures and the clock), RadioTuning.cpp (scale,
 // pointer, scan timer), RadioVolume.cpp (mixer and knob), RadioRestore.cpp
-// (power-on restore and the channel list).
+// (power-on restore and the channel list), RadioReception.cpp (signal
+// meter, stereo lamp and the station's own name).
 class TfrmRadio : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +33,9 @@ public:
     static constexpr unsigned MM_MIXM_CONTROL_CHANGE = 0x3D1;
     // The station name field, blanked by "RES\MainBtn\name_mask.bmp".
     static constexpr QRect StationNameField{QPoint(127, 101), QSize(141, 15)};
+    // Where the signal meter's pictures go.
+    static constexpr QPoint SignalMeterAt{64, 120};
+
 
     // Construction binds the outside libraries, shapes the window, checks
     // for a tuner and reads the band; the creation event follows at once.
@@ -120,6 +124,12 @@ public:
     void imgVolDotMouseMove(int x, int y);
     void imgVolDotMouseUp(Qt::MouseButton button, int x, int y);
 
+    // What the tuner receives, when the module tells it (GetSignal or
+    // GetStationText): the signal meter, the stereo lamp and, in a name
+    // field that holds no stored name, the station's broadcast name. Read
+    // on the clock's tick and after every tune; nothing while off.
+    void ShowReception();
+
     // Power-on restore and the channel list.
     void RestoreRadioState();
     void ClearChannelList();
@@ -192,6 +202,11 @@ private:
     void DrawRowLook(int row, const char* picture);
     void StartWindowMove();
     void ReleaseLibraries();
+    bool ModuleTellsReception() const;
+    QString StereoLampPicture() const;
+    // The name field now belongs to the tuned frequency, and storedName
+    // tells whether that frequency has a stored name.
+    void OpenNameField(bool storedName);
 
     RadioState& m_state;
     RadioServices m_services;
@@ -213,4 +228,10 @@ private:
     int m_scanDepth = 0;
     bool m_closeAfterScan = false;
     bool m_powerOffAfterScan = false;
+    // The name field: open once a frequency's stored name was shown in it,
+    // closed by erasing it; the broadcast name drawn there, if any.
+    bool m_nameFieldOpen = false;
+    bool m_storedNameShown = false;
+    QString m_receivedNameShown;
+    bool m_stereoShown = true;
 };

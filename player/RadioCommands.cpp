@@ -234,6 +234,10 @@ void TfrmRadio::PowerOn()
 void TfrmRadio::PowerOff()
 {
     tmrTime->stop();
+    m_nameFieldOpen = false;
+    m_receivedNameShown.clear();
+    // The lit face shows the lamp lit at the next power-on.
+    m_stereoShown = true;
     DrawFacePicture(0, 0, QStringLiteral("RES\\main_off.jpg"));
     m_state.RadioMode = 0;
     DrawFacePicture(258, 242,
@@ -313,6 +317,8 @@ void TfrmRadio::ShowFrequency(int frequency)
 void TfrmRadio::EraseStationName()
 {
     DrawFacePicture(StationNameField.x(), StationNameField.y(), QStringLiteral("RES\\MainBtn\\name_mask.bmp"));
+    m_nameFieldOpen = false;
+    m_receivedNameShown.clear();
 }
 
 void TfrmRadio::ShowStationName(int frequency)
@@ -322,4 +328,6 @@ void TfrmRadio::ShowStationName(int frequency)
         presets.ReadString(QStringLiteral("Station"), QString::number(frequency), QString());
     if (!name.isEmpty())
         WriteStationName(name);
+    OpenNameField(!name.isEmpty());
+    ShowReception();
 }

@@ -26,4 +26,5 @@ void TfrmRadio::tmrTimeTimer()
     DrawDigitText2(254, 223, now.mid(0, 2), QStringLiteral("S"), 2);
     DrawDigitText2(274, 223, now.mid(3, 2), QStringLiteral("S"), 2);
     DrawDigitText2(294, 223, now.mid(6, 2), QStringLiteral("S"), 2);
+    ShowReception();
 }

@@ -77,6 +77,8 @@ void TfrmRadio::RestoreRadioState()
                          m_state.MuteOn != 0 ? QStringLiteral("RES\\MainBtn\\bu_5.bmp")
                                              : QStringLiteral("RES\\MainBtn\\bu_5a.bmp"));
 
+    OpenNameField(!presets.ReadString(QStringLiteral("Station"), QString::number(m_state.CurrentFrequency), QString())
+                       .isEmpty());
     tmrTimeTimer();
     tmrTime->start();
 

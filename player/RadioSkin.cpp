@@ -139,7 +139,7 @@ QString TfrmRadio::SlotBase(int slot) const
 void TfrmRadio::DrawSlotLook(int slot, const char* look)
 {
     if (slot == SixthButton) {
-        DrawFacePicture(293, 234, QStringLiteral("RES\\MainBtn\\bu_6.bmp"));
+        DrawFacePicture(293, 234, StereoLampPicture());
         return;
     }
     const FaceSlot& place = FaceSlots[slot];

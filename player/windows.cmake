@@ -23,6 +23,8 @@ add_library(solvane_windows STATIC
   RadioVolume.cpp
   RadioRestore.cpp
   RadioPresets.cpp
+  RadioReception.cpp
+  ReceivedName.cpp
   SkinDialog.h
   Store.h
   Edit.h

@@ -171,7 +171,7 @@ void PaintStereoIcon(QPainter& p, const QPointF& at, const QColor& ink)
     p.drawEllipse(at + QPointF(10.5, 4.5), 4, 4);
 }
 
-void PaintLcdMarks(QPainter& p)
+void PaintLcdMarks(QPainter& p, int signalBars)
 {
     const QColor ink = Palette::Ink;
     // Band tag and stereo sign at the top left of the display.
@@ -186,11 +186,12 @@ void PaintLcdMarks(QPainter& p)
     p.setFont(SansFont(8, true));
     p.drawText(QPointF(108, 80), QStringLiteral("ST"));
 
-    // Signal strength bars beside the readout.
+    // Signal strength bars beside the readout; the bars above the signal
+    // are left as faint segments.
     p.setPen(Qt::NoPen);
-    p.setBrush(ink);
     for (int i = 0; i < 5; ++i) {
         const double h = 4 + i * 3;
+        p.setBrush(i < signalBars ? ink : Palette::LcdGhost);
         p.drawRect(QRectF(66 + i * 6, 138 - h, 4, h));
     }
     p.setPen(ink);
@@ -363,7 +364,7 @@ QPainterPath FaceOutline()
     return body.united(handle);
 }
 
-QImage PaintFaceBase(bool lit)
+QImage PaintFaceBase(bool lit, int signalBars)
 {
     QImage face = NewCanvas(FaceWidth, FaceHeight, Palette::Outline);
     QPainter p(&face);
@@ -377,7 +378,7 @@ QImage PaintFaceBase(bool lit)
     PaintBezel(p, lcd, 8, 12);
     PaintGlass(p, lcd, lit);
     if (lit)
-        PaintLcdMarks(p);
+        PaintLcdMarks(p, signalBars);
 
     PaintRecess(p, QRectF(62, 217, 176, 31), 8, QColor(120, 125, 133));
     PaintButtonWells(p);

@@ -11,12 +11,14 @@
 QPainterPath FaceOutline();
 
 // The face behind the controls; lit shows the backlit display with its
-// fixed marks, unlit shows the display dark.
-QImage PaintFaceBase(bool lit);
+// fixed marks and signalBars of the meter's 5 bars, unlit shows the display
+// dark.
+QImage PaintFaceBase(bool lit, int signalBars = 5);
 
 // Geometry the controls and fields are fitted to.
 namespace FaceGeometry {
 inline const QRect Lcd{52, 63, 373, 142};      // backlit display area
 inline const QRect ClockWindow{250, 219, 62, 18};
+inline const QRect SignalMeter{64, 120, 34, 20}; // the 5 bars beside the readout
 inline const QPointF KnobCentre{370.5, 263.5};
 } // namespace FaceGeometry

@@ -190,6 +190,12 @@ SkinSet DrawSkin()
     set.files["MainBtn/bu_5_off.bmp"] = offLooks["bu_5"];
     set.files["MainBtn/bu_5a_off.bmp"] = offLooks["bu_5a"];
     set.files["MainBtn/bu_6.bmp"] = StereoLamp(lit, QPoint(293, 234), true);
+    set.files["MainBtn/bu_6_mono.bmp"] = StereoLamp(lit, QPoint(293, 234), false);
+    // The lit face itself shows the meter full, as a tuner that tells no
+    // signal leaves it.
+    for (int bars = 0; bars <= 5; ++bars)
+        set.files["MainBtn/signal_" + std::to_string(bars) + ".bmp"] =
+            PaintFaceBase(true, bars).copy(FaceGeometry::SignalMeter).convertToFormat(QImage::Format_RGB32);
     const QImage lampOff = StereoLamp(off, QPoint(293, 234), false);
 
     set.files["MainBtn/bu_power_m.bmp"] = RoundButtonShape(26);

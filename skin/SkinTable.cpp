@@ -69,6 +69,15 @@ constexpr std::array Files = {
     SkinFile{"MainBtn/bu_5a_off.bmp", RoundW, RoundW, K::Opaque, "MainBtn/bu_5_m.bmp", "sound on, radio off"},
     SkinFile{"MainBtn/bu_5_m.bmp", RoundW, RoundW, K::Shape, "", "mute, hit area at (258, 242)"},
     SkinFile{"MainBtn/bu_6.bmp", 24, 16, K::Opaque, "", "stereo lamp at (293, 234), lit"},
+    SkinFile{"MainBtn/bu_6_mono.bmp", 24, 16, K::Opaque, "", "stereo lamp at (293, 234), dark: mono"},
+
+    // The signal meter at (64, 120): none, then 1 to 5 bars.
+    SkinFile{"MainBtn/signal_0.bmp", 34, 20, K::Opaque, "", "signal meter, no signal"},
+    SkinFile{"MainBtn/signal_1.bmp", 34, 20, K::Opaque, "", "signal meter, 1 bar"},
+    SkinFile{"MainBtn/signal_2.bmp", 34, 20, K::Opaque, "", "signal meter, 2 bars"},
+    SkinFile{"MainBtn/signal_3.bmp", 34, 20, K::Opaque, "", "signal meter, 3 bars"},
+    SkinFile{"MainBtn/signal_4.bmp", 34, 20, K::Opaque, "", "signal meter, 4 bars"},
+    SkinFile{"MainBtn/signal_5.bmp", 34, 20, K::Opaque, "", "signal meter, 5 bars"},
 
     // Tune, scan and stop keys share one shape.
     SkinFile{"MainBtn/bu_tune_mask.bmp", TuneW, TuneH, K::Shape, "", "hit area of the five tune keys"},
@@ -223,6 +232,7 @@ constexpr std::array Places = {
     Row("list number 11", 336, 4, 16, false), Row("list number 12", 336, 5, 16, false),
     FacePlace{"station name", 127, 101, 141, 15, false, "", "MainBtn/name_mask.bmp"},
     FacePlace{"frequency readout", 145, 117, 6 * BigW, BigH, false, "", ""},
+    FacePlace{"signal meter", 64, 120, 34, 20, false, "", "MainBtn/signal_5.bmp"},
     FacePlace{"clock", 254, 223, 54, SmallH, false, "", ""},
     // The pointer's travel over every band (top 164, left 69 to 274) and the
     // scale labels below the line (from x 68 to 303).
