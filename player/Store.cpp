@@ -3,6 +3,7 @@
 #include "FrequencyText.h"
 #include "PlatformError.h"
 #include "PresetFile.h"
+#include "ReceivedName.h"
 #include "Regions.h"
 #include "SkinImage.h"
 #include "SkinPicture.h"
@@ -119,7 +120,12 @@ void TfrmStore::FormShow()
     StoreFrequencyText = FrequencyText(StoreFrequency);
     lblFreq->setText(StoreFrequencyText);
     lblFreq->adjustSize();
-    edtStation->setText(QString());
+    // A station found by its broadcast name is stored under that name
+    // unless the user types another; a stored name is not proposed again.
+    const PresetFile presets(m_state.AppDir + QStringLiteral("Solvane.cfg"));
+    const bool named =
+        !presets.ReadString(QStringLiteral("Station"), QString::number(StoreFrequency), QString()).isEmpty();
+    edtStation->setText(named ? QString() : ReceivedStationName(m_state.Radio).left(StationNameLength));
 }
 
 void TfrmStore::FocusFirstField()

@@ -127,6 +127,26 @@ TEST_F(StoreDialogTest, OkOnAnExistingChannelOverwritesItAndTellsTheModule)
     EXPECT_THAT(ModuleLog(), Contains("SetFrequency(3, 10790)"));
 }
 
+TEST_F(StoreDialogTest, TheNameStartsWithTheBroadcastNameOfAnUnnamedFrequency)
+{
+    struct Case {
+        int tuned;
+        const char* broadcast;
+        const char* proposed;
+    };
+    WritePresets(DialogFixture::ChannelSection(Frequencies(9)) + "[Station]\n8770=Old Name\n");
+    CreateWithDialogs();
+    const Case cases[] = {{9630, "CITY FM ", "CITY FM"}, {8770, "CITY FM", ""}, {9630, "", ""}};
+    for (const Case& c : cases) {
+        module->SetTunedFrequency(c.tuned);
+        module->SetReception(90, 1, c.broadcast);
+        StoreCommand([&] {
+            EXPECT_EQ(store->edtStation->text(), QString::fromLatin1(c.proposed)) << c.tuned << " " << c.broadcast;
+            Click(store, CancelPoint());
+        });
+    }
+}
+
 TEST_F(StoreDialogTest, AnEmptyNameErasesTheStoredOne)
 {
     WritePresets(DialogFixture::ChannelSection(Frequencies(9)) + "[Station]\n9630=City Radio\n");
