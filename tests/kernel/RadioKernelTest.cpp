@@ -188,6 +188,18 @@ TEST_F(RadioDeviceTest, APulledOutRadioKeepsItsFrequencyAndGetsItBackWhenPlugged
     EXPECT_EQ(s_entries.GetStereo(), 0) << "98.35 is between stations";
 }
 
+// vivid's radio has a station on every whole MHz, none half-way between.
+TEST_F(RadioDeviceTest, SignalIsHighOnAStationAndNoneBetweenStations)
+{
+    s_entries.SetFrequency(0, 8800);
+    EXPECT_GE(s_entries.GetSignal(), 90);
+    s_entries.SetFrequency(0, 8850);
+    EXPECT_EQ(s_entries.GetSignal(), 0);
+    s_entries.SetMode(0);
+    s_entries.SetFrequency(0, 8800);
+    EXPECT_EQ(s_entries.GetSignal(), 0) << "nothing is received while off";
+}
+
 TEST_F(RadioDeviceTest, SwitchingOffMutesTheTuner)
 {
     EXPECT_EQ(MuteControl(), "mute: 0\n");
