@@ -24,6 +24,9 @@ root=/newroot
 mount -t proc proc $root/proc
 mount -t sysfs sys $root/sys
 mount -t devtmpfs dev $root/dev
+# The host's /tmp, kept in sight before the guest gets a /tmp of its own.
+mkdir -p /hosttmp
+mount -o bind $root/tmp /hosttmp
 mount -t tmpfs tmp $root/tmp
 mount -t tmpfs run $root/run
 # The X server compiles its keyboard map here.
@@ -33,6 +36,20 @@ mount -t devpts pts $root/dev/pts
 mount -t tmpfs shm $root/dev/shm
 mount -t 9p -o trans=virtio,version=9p2000.L,msize=524288 results $root/tmp/results \
   || { echo "bench: cannot mount the results share"; stop; }
+
+# The guest's /tmp is its own, so a source or build folder that lies under
+# the host's /tmp (a clone made there) is shown again at its own path.
+for path in @BUILD@ "$(dirname @GUEST_RUN@)"; do
+  case "$path" in
+    /tmp/*)
+      top="$(echo "$path" | cut -d/ -f1-3)"
+      if [ ! -d "$root$top" ]; then
+        mkdir -p "$root$top"
+        mount -o bind "/hosttmp/${top#/tmp/}" "$root$top" || { echo "bench: cannot show $top in the guest"; stop; }
+      fi
+      ;;
+  esac
+done
 
 chroot $root /bin/sh @GUEST_RUN@ @BUILD@ /tmp/results
 stop
