@@ -56,6 +56,11 @@ void TfrmEditSub::BuildComponents()
     edtFreq->setMaxLength(EntryDigitPositions + 1);
     edtFreq->installEventFilter(this);
 
+    // The captions are drawn on the background: screen readers get them
+    // from the fields themselves.
+    edtFreq->setAccessibleName(QStringLiteral("Frequency"));
+    edtStation->setAccessibleName(QStringLiteral("Station Name"));
+
     // Tab goes from the frequency to the name and back, so the whole entry
     // can be made from the keyboard.
     setTabOrder(edtFreq, edtStation);

@@ -1,6 +1,7 @@
 #include "Radio.h"
 
 #include "AcpiDevice.h"
+#include "FaceAccessible.h"
 #include "FaceKeyboard.h"
 #include "FaceKeys.h"
 #include "FacePictures.h"
@@ -123,6 +124,7 @@ void TfrmRadio::BuildComponents()
     connect(tmrTime, &QTimer::timeout, this, [this] { tmrTimeTimer(); });
 
     new FaceKeyboard(*this);
+    InstallFaceAccessibility();
 }
 
 void TfrmRadio::StartupMessage(const QString& text, const QString& caption, MessageIcon icon)

@@ -97,6 +97,10 @@ void TfrmStore::BuildComponents()
     UDChannel->setGeometry(127, 64, 17, 17);
     UDChannel->SetMin(1);
 
+    // Screen readers name the fields by their captions.
+    lblChannel->setBuddy(edtChannel);
+    lblStation->setBuddy(edtStation);
+
     setTabOrder(edtStation, UDChannel);
     setTabOrder(UDChannel, edtChannel);
 }

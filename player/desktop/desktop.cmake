@@ -1,10 +1,13 @@
-# What the desktop adds to the face: the keyboard map and the MPRIS media
-# player. Part of the windows' library: the face wires them up.
+# What the desktop adds to the face: the keyboard map, the MPRIS media
+# player and what screen readers see. Part of the windows' library: the
+# face wires them up.
 target_sources(solvane_windows PRIVATE
   desktop/FaceKeys.h
   desktop/FaceKeys.cpp
   desktop/FaceKeyboard.h
   desktop/FaceKeyboard.cpp
+  desktop/FaceAccessible.h
+  desktop/FaceAccessible.cpp
   desktop/MediaPlayerRules.h
   desktop/MediaPlayerRules.cpp
   desktop/MediaPlayer.h

@@ -1,0 +1,13 @@
+#pragma once
+
+// The radio face as screen readers see it. Its controls are areas of one
+// picture, so the window itself tells assistive technology what lies on it:
+// a button for each control, named by its hint and pressed by its command;
+// the readout ("98.30 MHz, Kanal Drei") as text; and the channel rows of the
+// page shown as a list of items ("3, 91.40, Kanal Drei") that tune when
+// pressed. Presses run as events of their own, as a click does, and not at
+// all while a dialog of the program holds the face.
+
+// Makes the faces created from now on describe themselves so. Once is
+// enough; further calls change nothing.
+void InstallFaceAccessibility();
