@@ -24,10 +24,11 @@ constexpr int VolumeUp = -1;
 constexpr int VolumeDown = -2;
 
 // The controls a screen reader is offered, in the order of the face.
-constexpr int Buttons[] = {Slot::Power,  Slot::Minimise,     Slot::Exit,   Slot::Store,  Slot::Edit,
-                           Slot::Output, Slot::Mute,         Slot::TuneDown, Slot::ScanDown, Slot::Stop,
-                           Slot::ScanUp, Slot::TuneUp,       VolumeUp,     VolumeDown,   Slot::PreviousPage,
-                           Slot::NextPage};
+constexpr int Buttons[] = {
+    Slot::Power, Slot::Minimise, Slot::Exit, Slot::Store, Slot::Edit, Slot::Output,
+    Slot::Mute, Slot::TuneDown, Slot::ScanDown, Slot::Stop, Slot::ScanUp, Slot::TuneUp,
+    VolumeUp, VolumeDown, Slot::PreviousPage, Slot::NextPage,
+};
 
 QString StationName(const TfrmRadio& radio, int frequency)
 {
