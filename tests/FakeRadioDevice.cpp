@@ -37,6 +37,47 @@ void FakeRadioDevice::Close(int descriptor)
     m_dead.erase(descriptor);
 }
 
+long FakeRadioDevice::Read(int descriptor, void* buffer, std::size_t size, int& error)
+{
+    std::lock_guard lock(m_mutex);
+    error = m_dead.count(descriptor) ? ENODEV : !m_open.count(descriptor) ? EBADF : 0;
+    if (!error && size < sizeof(v4l2_rds_data))
+        error = EINVAL;
+    if (error)
+        return -1;
+    std::vector<v4l2_rds_data> blocks;
+    std::uint16_t pi = 0x1000;
+    for (const auto& [frequency, name] : m_setup.rdsNames) {
+        ++pi;
+        if (Units(frequency) != m_frequency)
+            continue;
+        const std::string padded = (name + "        ").substr(0, 8);
+        auto add = [&blocks](std::uint16_t word, std::uint8_t id) {
+            blocks.push_back({static_cast<__u8>(word & 0xff), static_cast<__u8>(word >> 8),
+                              static_cast<__u8>(id | id << 3)});
+        };
+        // Twice, as stations repeat it: a decoder takes the name once it
+        // came alike twice.
+        for (std::uint16_t segment = 0; segment < 8; ++segment) {
+            add(pi, V4L2_RDS_BLOCK_A);
+            add(segment % 4, V4L2_RDS_BLOCK_B);  // group 0A, the name's segment
+            add(0xcdcd, V4L2_RDS_BLOCK_C);   // filler where alternatives go
+            add(static_cast<std::uint16_t>(static_cast<unsigned char>(padded[segment % 4 * 2]) << 8
+                                           | static_cast<unsigned char>(padded[segment % 4 * 2 + 1])),
+                V4L2_RDS_BLOCK_D);
+        }
+    }
+    const std::size_t count = std::min(blocks.size(), size / sizeof(v4l2_rds_data));
+    std::memcpy(buffer, blocks.data(), count * sizeof(v4l2_rds_data));
+    return static_cast<long>(count * sizeof(v4l2_rds_data));
+}
+
+void FakeRadioDevice::StopRds()
+{
+    std::lock_guard lock(m_mutex);
+    m_setup.rdsNames.clear();
+}
+
 std::uint16_t FakeRadioDevice::Signal() const
 {
     // Distance to the nearest station in Hz.

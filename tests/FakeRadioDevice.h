@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -39,6 +40,9 @@ public:
         std::vector<std::int32_t> stations{};
         // Every whole MHz is a station, as on the kernel's emulated radio.
         bool stationEveryMegahertz = false;
+        // Stations (10 kHz units) sending an RDS name: each read while
+        // tuned exactly there gives the name, in 0A groups.
+        std::map<std::int32_t, std::string> rdsNames{};
     };
 
     explicit FakeRadioDevice(Setup setup);
@@ -46,6 +50,7 @@ public:
     int Open(const std::string& path, int& error) override;
     void Close(int descriptor) override;
     int Ioctl(int descriptor, unsigned long request, void* argument) override;
+    long Read(int descriptor, void* buffer, std::size_t size, int& error) override;
 
     // The tuner as another program would see it.
     std::int32_t Frequency() const;
@@ -59,6 +64,9 @@ public:
     std::uint32_t SeekRangeLow() const;
     std::uint32_t SeekRangeHigh() const;
     bool SeekWrapped() const;
+
+    // Every station stops sending RDS.
+    void StopRds();
 
     // The USB radio is pulled out: open descriptors answer ENODEV and the
     // node is gone; plugging it in again brings the node back.

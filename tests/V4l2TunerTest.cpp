@@ -325,6 +325,73 @@ TEST_F(V4l2TunerTest, StereoAndSignalOnlyWhileOnAndOnAStation)
     EXPECT_EQ(m_tuner->GetSignal(), 0);
 }
 
+TEST_F(V4l2TunerTest, StationNameFromRdsWhileOnAndTunedThere)
+{
+    Make({.stations = {9500, 9800, 9900}, .rdsNames = {{9500, "ALPHA"}, {9800, "Radio 98"}, {9900, "Caf\xe9\x01"}}});
+    m_tuner->SetFrequency(0, 9500);
+    EXPECT_EQ(m_tuner->StationText(), "");
+    m_tuner->SetMode(1);
+    EXPECT_EQ(m_tuner->StationText(), "ALPHA");
+    m_tuner->SetFrequency(0, 9800);
+    EXPECT_EQ(m_tuner->StationText(), "Radio 98");
+    m_tuner->SetFrequency(0, 9900);
+    EXPECT_EQ(m_tuner->StationText(), "Caf??") << "what is not plain ASCII reads as '?'";
+    m_tuner->SetMode(0);
+    EXPECT_EQ(m_tuner->StationText(), "");
+
+    // Blocks read while asking for the signal count as well.
+    Make({.stations = {9500}, .rdsNames = {{9500, "ALPHA"}}});
+    m_tuner->SetFrequency(0, 9500);
+    m_tuner->SetMode(1);
+    EXPECT_EQ(m_tuner->GetSignal(), 100);
+    m_device->StopRds();
+    EXPECT_EQ(m_tuner->StationText(), "ALPHA");
+}
+
+struct RetuneCase {
+    const char* name;
+    Seek seek;
+    std::function<void(V4l2Tuner&)> retune;
+};
+
+void PrintTo(const RetuneCase& retune, std::ostream* os)
+{
+    *os << retune.name;
+}
+
+class V4l2TunerRetuneTest : public V4l2TunerTest, public testing::WithParamInterface<RetuneCase> {};
+
+// The station's name is forgotten however the tuner moves, even when the
+// next one sends nothing.
+TEST_P(V4l2TunerRetuneTest, ForgetsTheStationName)
+{
+    Make({.seek = GetParam().seek,
+          .seekCapability = V4L2_TUNER_CAP_HWSEEK_BOUNDED,
+          .stations = {9500, 9800},
+          .rdsNames = {{9500, "ALPHA"}}});
+    m_tuner->SetMode(1);
+    m_tuner->SetFrequency(0, 9500);
+    ASSERT_EQ(m_tuner->StationText(), "ALPHA");
+    m_device->StopRds();
+    GetParam().retune(*m_tuner);
+    EXPECT_EQ(m_tuner->StationText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Retunes, V4l2TunerRetuneTest,
+    testing::Values(
+        RetuneCase{"SetFrequency", Seek::None, [](V4l2Tuner& tuner) { tuner.SetFrequency(0, 9800); }},
+        RetuneCase{"SetFrequencyToTheSameStation", Seek::None, [](V4l2Tuner& tuner) { tuner.SetFrequency(0, 9500); }},
+        RetuneCase{"OneStep", Seek::None, [](V4l2Tuner& tuner) { tuner.OneStep(Up); }},
+        RetuneCase{"OwnScan", Seek::None, [](V4l2Tuner& tuner) { tuner.AutoScan(Up); }},
+        RetuneCase{"HardwareSeek", Seek::Finds, [](V4l2Tuner& tuner) { tuner.AutoScan(Up); }},
+        RetuneCase{"SwitchedOffAndOn", Seek::None,
+                   [](V4l2Tuner& tuner) {
+                       tuner.SetMode(0);
+                       tuner.SetMode(1);
+                   }}),
+    [](const testing::TestParamInfo<RetuneCase>& info) { return info.param.name; });
+
 TEST_F(V4l2TunerTest, CloseRadioReleasesTheDeviceAndTheSound)
 {
     Make({});

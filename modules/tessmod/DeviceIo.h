@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,10 @@ public:
     // 0, or the errno value of the refused request. May be called from
     // the scan's worker thread, never for the same descriptor at once.
     virtual int Ioctl(int descriptor, unsigned long request, void* argument) = 0;
+    // Reads what the device holds without waiting for more: the bytes read,
+    // 0 when nothing is waiting, or -1 with the errno value in error.
+    virtual long Read(int descriptor, void* buffer, std::size_t size, int& error) = 0;
 };
 
-// The kernel's own open, ioctl and close.
+// The kernel's own open, ioctl, read and close.
 std::unique_ptr<DeviceIo> SystemDeviceIo();

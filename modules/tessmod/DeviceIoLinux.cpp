@@ -29,6 +29,29 @@ public:
         } while (result < 0 && errno == EINTR);
         return result < 0 ? errno : 0;
     }
+
+    // The descriptor stays blocking for the hardware seek; it is made
+    // non-blocking only for the read, which the caller never runs while a
+    // seek holds the device.
+    long Read(int descriptor, void* buffer, std::size_t size, int& error) override
+    {
+        const int flags = ::fcntl(descriptor, F_GETFL);
+        if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) < 0) {
+            error = errno;
+            return -1;
+        }
+        ssize_t result;
+        do {
+            result = ::read(descriptor, buffer, size);
+        } while (result < 0 && errno == EINTR);
+        error = result < 0 ? errno : 0;
+        ::fcntl(descriptor, F_SETFL, flags);
+        if (result < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
+            error = 0;
+            return 0;
+        }
+        return result;
+    }
 };
 
 }

@@ -180,6 +180,18 @@ int V4l2Radio::SetMute(bool muted)
     return m_io.Ioctl(m_descriptor, VIDIOC_S_CTRL, &control);
 }
 
+int V4l2Radio::ReadRds(std::vector<v4l2_rds_data>& blocks)
+{
+    // About three seconds of RDS at 1187.5 bit/s; what is left waits for
+    // the next call.
+    constexpr std::size_t Most = 128;
+    blocks.resize(Most);
+    int error = 0;
+    const long bytes = m_io.Read(m_descriptor, blocks.data(), Most * sizeof(v4l2_rds_data), error);
+    blocks.resize(bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(v4l2_rds_data) : 0);
+    return bytes < 0 ? error : 0;
+}
+
 int V4l2Radio::HardwareSeek(bool upward, bool wrapAround, std::uint32_t spacingHz, std::uint32_t low,
                             std::uint32_t high)
 {

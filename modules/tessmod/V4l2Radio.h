@@ -2,8 +2,11 @@
 
 #include "DeviceIo.h"
 
+#include <linux/videodev2.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What a V4L2 radio receiver offers, as the module uses it. Frequencies
 // here are in the device's own units.
@@ -51,6 +54,9 @@ public:
     int GetFrequency(std::uint32_t& units);
     int Read(TunerReading& reading);
     int SetMute(bool muted);
+    // The RDS blocks the device holds, without waiting for more; none when
+    // it holds none.
+    int ReadRds(std::vector<v4l2_rds_data>& blocks);
     // One hardware seek from the tuned frequency; low and high 0 leave the
     // range to the driver. Blocks until the tuner stops.
     int HardwareSeek(bool upward, bool wrapAround, std::uint32_t spacingHz, std::uint32_t low, std::uint32_t high);

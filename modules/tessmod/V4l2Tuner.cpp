@@ -44,6 +44,7 @@ std::int32_t V4l2Tuner::HaveRadio()
 std::int32_t V4l2Tuner::SetMode(std::int32_t mode)
 {
     m_on = mode != 0;
+    m_rds.Reset();
     if (!m_on)
         EndScan();
     ApplyPower();
@@ -113,10 +114,21 @@ std::int32_t V4l2Tuner::GetSignal()
 {
     if (!m_on || !DeviceIdle())
         return 0;
+    ListenRds();
+    if (!m_radio.IsOpen())
+        return 0;
     TunerReading reading;
     const int error = m_radio.Read(reading);
     Check(error);
     return error == 0 ? static_cast<std::int32_t>((reading.signal * 100 + 32767) / 65535) : 0;
+}
+
+std::string V4l2Tuner::StationText()
+{
+    if (!m_on)
+        return {};
+    ListenRds();
+    return m_rds.Text();
 }
 
 std::int32_t V4l2Tuner::CloseRadio()
@@ -163,6 +175,7 @@ void V4l2Tuner::Check(int error)
 void V4l2Tuner::Tune(std::int32_t frequency)
 {
     m_frequency = frequency;
+    m_rds.Reset();
     if (m_workerRunning) {
         m_deviceStale = true;
         return;
@@ -175,6 +188,7 @@ void V4l2Tuner::SyncDevice()
 {
     if (!m_radio.IsOpen())
         return;
+    m_rds.Reset();
     Check(m_radio.SetFrequency(Units(m_frequency)));
     if (m_radio.IsOpen())
         Check(m_radio.SetMute(!m_on));
@@ -200,4 +214,16 @@ void V4l2Tuner::ApplyPower()
 std::uint32_t V4l2Tuner::Units(std::int32_t frequency) const
 {
     return ToDeviceUnits(frequency, m_radio.Description().lowUnits);
+}
+
+// A driver without RDS refuses the read; that costs one call each time.
+void V4l2Tuner::ListenRds()
+{
+    if (!m_on || !DeviceIdle())
+        return;
+    std::vector<v4l2_rds_data> blocks;
+    const int error = m_radio.ReadRds(blocks);
+    Check(error);
+    for (const v4l2_rds_data& block : blocks)
+        m_rds.Add(block);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RdsName.h"
 #include "SoftwareSeek.h"
 #include "SoundPath.h"
 #include "Tuner.h"
@@ -39,6 +40,9 @@ struct ListeningPace {
 // seek, or accepts it without moving, gets the module's own scan
 // (SoftwareSeek) from then on.
 //
+// RDS is read from the device, without waiting, whenever the caller asks
+// for the signal or the name, and is forgotten on every retune.
+//
 // When the device goes away (ENODEV, a USB radio pulled out), every call
 // answers from what the module knows and the next call opens the node again,
 // giving it back the frequency, the mute state and the sound.
@@ -59,8 +63,8 @@ public:
     std::int32_t GetStereo() override;
     // The signal the device reports, scaled from 0..65535 to 0..100.
     std::int32_t GetSignal() override;
-    // RDS is not decoded yet: no name is ever known.
-    std::string StationText() override { return {}; }
+    // The name decoded from the RDS the station sends since it was tuned.
+    std::string StationText() override;
     std::int32_t CloseRadio() override;
     std::int32_t Kind() const override { return 2; }
 
@@ -76,6 +80,7 @@ private:
     void SyncDevice();
     void ApplyPower();
     std::uint32_t Units(std::int32_t frequency) const;
+    void ListenRds();
 
     // Scanning (V4l2TunerScan.cpp).
     void RunScan();
@@ -101,6 +106,7 @@ private:
     bool m_on = false;
     std::int32_t m_frequency = 0;
     std::int32_t m_slots[SlotCount + 1] = {};
+    RdsName m_rds;
 
     bool m_scanning = false;
     std::int32_t m_scanDirection = 1;

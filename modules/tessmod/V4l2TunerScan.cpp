@@ -119,6 +119,7 @@ void V4l2Tuner::StartHardwareSeek()
 void V4l2Tuner::FinishHardwareSeek()
 {
     JoinWorker();
+    m_rds.Reset();
     const int error = m_workerError;
     Check(error);
     if (!m_radio.IsOpen()) {

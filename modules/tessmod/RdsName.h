@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+struct v4l2_rds;
+struct v4l2_rds_data;
+
+// The programme service name of the station received, decoded by
+// libv4l2rds from the RDS blocks the device gives.
+class RdsName {
+public:
+    RdsName();
+    ~RdsName();
+    RdsName(const RdsName&) = delete;
+    RdsName& operator=(const RdsName&) = delete;
+
+    void Add(const v4l2_rds_data& block);
+    // Forgets the station: after a retune its blocks belong to another.
+    void Reset();
+    // At most 8 characters without the padding spaces; empty while no
+    // whole name has come in. Characters outside printable ASCII, where
+    // the RDS character set and Latin-1 part, read as '?'.
+    std::string Text() const;
+
+private:
+    v4l2_rds* m_decoder;
+};
