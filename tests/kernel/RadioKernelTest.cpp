@@ -200,6 +200,21 @@ TEST_F(RadioDeviceTest, SignalIsHighOnAStationAndNoneBetweenStations)
     EXPECT_EQ(s_entries.GetSignal(), 0) << "nothing is received while off";
 }
 
+// vivid names each station by its frequency in kHz (" 88000.0"), sent as
+// RDS once every five seconds.
+TEST_F(RadioDeviceTest, StationNameFromRdsWithinAFewSecondsOfTuning)
+{
+    s_entries.SetFrequency(0, 8800);
+    char name[9] = {};
+    QElapsedTimer waited;
+    waited.start();
+    while (s_entries.GetStationText(name, sizeof name) == 0 && waited.elapsed() < 12'000)
+        QThread::msleep(250);
+    EXPECT_STREQ(name, "88000.0") << "after " << waited.elapsed() << " ms";
+    s_entries.SetFrequency(0, 9000);
+    EXPECT_EQ(s_entries.GetStationText(name, sizeof name), 0) << "the name of 88.00 stays after tuning away";
+}
+
 TEST_F(RadioDeviceTest, SwitchingOffMutesTheTuner)
 {
     EXPECT_EQ(MuteControl(), "mute: 0\n");
