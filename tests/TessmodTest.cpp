@@ -2,6 +2,7 @@
 #include "RadioModuleApi.h"
 #include "SimulatedTuner.h"
 #include "StationMap.h"
+#include "SuiteApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -33,19 +34,14 @@ class TunerTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "TessmodTest";
-        static char* argv[] = {name, nullptr};
-        s_application = new QCoreApplication(argc, argv);
+        SuiteApplication::Start();
     }
 
     static void TearDownTestSuite()
     {
-        delete s_application;
-        s_application = nullptr;
+        SuiteApplication::End();
     }
 
-    static inline QCoreApplication* s_application = nullptr;
 
     void SetUp() override { m_tuner.SetMode(1); }
 

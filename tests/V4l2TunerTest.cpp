@@ -3,12 +3,12 @@
 #include "SoftwareSeek.h"
 #include "TunerChoice.h"
 #include "V4l2Tuner.h"
+#include "SuiteApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <linux/videodev2.h>
 
-#include <QCoreApplication>
 #include <QTimer>
 
 #include <array>
@@ -139,19 +139,14 @@ class V4l2TunerTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "V4l2TunerTest";
-        static char* argv[] = {name, nullptr};
-        s_application = new QCoreApplication(argc, argv);
+        SuiteApplication::Start();
     }
 
     static void TearDownTestSuite()
     {
-        delete s_application;
-        s_application = nullptr;
+        SuiteApplication::End();
     }
 
-    static inline QCoreApplication* s_application = nullptr;
 
     void Make(FakeRadioDevice::Setup setup, TunerBand region = World)
     {

@@ -8,12 +8,12 @@
 #include "ModuleLoader.h"
 #include "ProgramOutput.h"
 #include "RadioModuleApi.h"
+#include "SuiteApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <linux/videodev2.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
@@ -38,10 +38,7 @@ class RadioDeviceTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "RadioDeviceTest";
-        static char* argv[] = {name, nullptr};
-        s_application = new QCoreApplication(argc, argv);
+        SuiteApplication::Start();
         const char* node = std::getenv("SOLVANE_TEST_RADIO");
         s_node = node ? node : "/dev/radio0";
         setenv("SOLVANE_TUNER", s_node.c_str(), 1);
@@ -56,7 +53,7 @@ protected:
     {
         s_entries.SetMode(0);
         s_entries.CloseRadio();
-        delete s_application;
+        SuiteApplication::End();
     }
 
     void SetUp() override
@@ -103,7 +100,6 @@ protected:
         return s_entries.GetFrequency(0);
     }
 
-    static inline QCoreApplication* s_application = nullptr;
     static inline std::string s_node;
     static inline ModuleHandle s_module = nullptr;
     static inline RadioEntryPoints s_entries;

@@ -12,8 +12,8 @@
 #include "ModuleLoader.h"
 #include "RadioModuleApi.h"
 #include "SoundProbe.h"
+#include "SuiteApplication.h"
 
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -40,10 +40,7 @@ class RadioSound : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "RadioSoundKernelTest";
-        static char* argv[] = {name, nullptr};
-        s_application = new QCoreApplication(argc, argv);
+        SuiteApplication::Start();
         const char* node = std::getenv("SOLVANE_TEST_RADIO");
         setenv("SOLVANE_TUNER", node ? node : "/dev/radio0", 1);
         setenv("SOLVANE_TUNER_REGION", "world", 1);
@@ -58,7 +55,7 @@ protected:
     {
         s_entries.SetMode(0);
         s_entries.CloseRadio();
-        delete s_application;
+        SuiteApplication::End();
     }
 
     void SetUp() override
@@ -79,7 +76,6 @@ protected:
     const Recording& Heard() const { return heard->Taken(); }
     std::size_t Now() const { return Heard().samples.size(); }
 
-    static inline QCoreApplication* s_application = nullptr;
     static inline ModuleHandle s_module = nullptr;
     static inline RadioEntryPoints s_entries;
     std::unique_ptr<TonePlayer> tone;
