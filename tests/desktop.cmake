@@ -22,3 +22,8 @@ target_compile_definitions(DesktopTest PRIVATE RECORDING_MODULE_COMPLETE="$<TARG
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XSMP REQUIRED IMPORTED_TARGET sm ice)
 target_link_libraries(DesktopTest PRIVATE PkgConfig::XSMP)
+
+# The desktop benchmark, run small: it must still measure every figure.
+add_test(NAME DesktopBenchTest
+  COMMAND ${CMAKE_COMMAND} -DBENCH=$<TARGET_FILE:DesktopBench> -P ${CMAKE_CURRENT_LIST_DIR}/DesktopBenchTest.cmake)
+set_tests_properties(DesktopBenchTest PROPERTIES RESOURCE_LOCK solvane-program LABELS Desktop TIMEOUT 120)
