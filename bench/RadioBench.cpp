@@ -107,6 +107,14 @@ void MouseMoveOverControl(benchmark::State& state)
 }
 BENCHMARK(MouseMoveOverControl);
 
+void MouseMoveOverEmptyFace(benchmark::State& state)
+{
+    // Off every control, a move draws the normal look of all of them.
+    for (auto _ : state)
+        radio->window->imgBackgroundMouseMove(30, 30);
+}
+BENCHMARK(MouseMoveOverEmptyFace);
+
 void ReleaseOnTuneUp(benchmark::State& state)
 {
     const QPoint tuneUp = Inside(TuneUpSlot);

@@ -1,9 +1,14 @@
 #include "SkinPicture.h"
 
+#include "PlainBmp.h"
 #include "PlatformError.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
-#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
 
 QString SkinFilePath(const QString& appDir, const QString& resPath)
 {
@@ -19,39 +24,70 @@ QString SkinFilePath(const QString& appDir, const QString& resPath)
 QImage LoadSkinPicture(const QString& appDir, const QString& resPath)
 {
     const QString path = SkinFilePath(appDir, resPath);
-    QImageReader reader(path);
-    QImage picture;
-    if (!reader.read(&picture)) {
-        throw PlatformError("Cannot read picture " + path.toStdString());
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        bytes = file.readAll();
+    QImage picture = DecodePlainBmp(bytes);
+    if (picture.isNull()) {
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        if (!reader.read(&picture))
+            throw PlatformError("Cannot read picture " + path.toStdString());
     }
     // One pixel format for every skin picture, so the key colour compares
     // the same way whether the file was a palette BMP, 24-bit BMP or JPEG.
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
-void DrawOpaque(QImage& canvas, int x, int y, const QImage& picture)
-{
-    QPainter painter(&canvas);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(x, y, picture);
-}
+namespace {
 
-void DrawKeyed(QImage& canvas, int x, int y, const QImage& picture, QRgb key)
+// Copies the picture's pixels onto the canvas, opaque, except where keep()
+// says the canvas stays; answers the bounding rectangle of what changed.
+template <typename KeepCanvas>
+QRect CopyChanged(QImage& canvas, int x, int y, const QImage& source, KeepCanvas keep)
 {
-    // Key pixels become fully transparent and everything else fully opaque,
-    // so the painter copies the rest unchanged and leaves the canvas under
-    // the key alone.
-    QImage keyed = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb keyColour = key & RGB_MASK;
-    for (int row = 0; row < keyed.height(); ++row) {
-        auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(row));
-        for (int column = 0; column < keyed.width(); ++column) {
-            line[column] = (line[column] & RGB_MASK) == keyColour ? 0u : (line[column] | 0xFF000000u);
+    // Every pixel written is opaque, which reads the same in all three.
+    if (canvas.format() != QImage::Format_RGB32 && canvas.format() != QImage::Format_ARGB32 &&
+        canvas.format() != QImage::Format_ARGB32_Premultiplied)
+        canvas.convertTo(QImage::Format_RGB32);
+    const QImage picture = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+                               ? source
+                               : source.convertToFormat(QImage::Format_RGB32);
+    const QRect area = QRect(x, y, picture.width(), picture.height()) & canvas.rect();
+    int left = area.right() + 1, right = area.left() - 1, top = area.bottom() + 1, bottom = area.top() - 1;
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        auto* target = reinterpret_cast<QRgb*>(canvas.scanLine(row));
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(row - y));
+        // Most draws repeat what the canvas already shows: settle a whole
+        // row at once where it does.
+        if (std::memcmp(target + area.left(), from + (area.left() - x), std::size_t(area.width()) * sizeof(QRgb)) == 0)
+            continue;
+        for (int column = area.left(); column <= area.right(); ++column) {
+            const QRgb pixel = from[column - x] | 0xFF000000u;
+            if (keep(pixel) || target[column] == pixel)
+                continue;
+            target[column] = pixel;
+            left = std::min(left, column);
+            right = std::max(right, column);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
         }
     }
-    QPainter painter(&canvas);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(x, y, keyed);
+    return left <= right ? QRect(QPoint(left, top), QPoint(right, bottom)) : QRect();
+}
+
+} // namespace
+
+QRect DrawOpaque(QImage& canvas, int x, int y, const QImage& picture)
+{
+    return CopyChanged(canvas, x, y, picture, [](QRgb) { return false; });
+}
+
+QRect DrawKeyed(QImage& canvas, int x, int y, const QImage& picture, QRgb key)
+{
+    const QRgb keyColour = key & RGB_MASK;
+    return CopyChanged(canvas, x, y, picture, [keyColour](QRgb pixel) { return (pixel & RGB_MASK) == keyColour; });
 }
 
 QRgb TransparentKey()

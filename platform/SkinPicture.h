@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QRgb>
 #include <QString>
 
@@ -12,12 +13,17 @@ QString SkinFilePath(const QString& appDir, const QString& resPath);
 // when the file is missing or unreadable.
 QImage LoadSkinPicture(const QString& appDir, const QString& resPath);
 
+// The drawing functions work on a 32-bit canvas (RGB32 or either ARGB32); another
+// canvas is turned into RGB32 first. Each answers the smallest rectangle of
+// canvas pixels it changed, empty when the canvas already showed the
+// picture there, so that only a real change goes to the screen.
+
 // Draws every pixel of the picture with its top-left corner at (x, y).
-void DrawOpaque(QImage& canvas, int x, int y, const QImage& picture);
+QRect DrawOpaque(QImage& canvas, int x, int y, const QImage& picture);
 
 // Draws the picture at (x, y), leaving the canvas untouched where the
 // picture has the key colour.
-void DrawKeyed(QImage& canvas, int x, int y, const QImage& picture, QRgb key);
+QRect DrawKeyed(QImage& canvas, int x, int y, const QImage& picture, QRgb key);
 
 // The key colour as Qt sees it.
 QRgb TransparentKey();

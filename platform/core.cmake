@@ -4,6 +4,7 @@ target_sources(solvane_platform PRIVATE
   RadioModuleApi.cpp
   SingleInstanceLinux.h
   SingleInstanceLinux.cpp
+  PlainBmp.cpp
   SkinPicture.cpp
   Regions.cpp)
 target_link_libraries(solvane_platform PRIVATE ${CMAKE_DL_LIBS})

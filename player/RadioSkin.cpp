@@ -50,14 +50,13 @@ Neighbours NeighboursOf(int slot)
 
 void TfrmRadio::DrawFacePicture(int x, int y, const QString& resPath)
 {
-    DrawOpaque(imgBackground->Canvas(), x, y, LoadSkinPicture(m_state.AppDir, resPath));
-    imgBackground->Changed();
+    imgBackground->Changed(DrawOpaque(imgBackground->Canvas(), x, y, LoadSkinPicture(m_state.AppDir, resPath)));
 }
 
 void TfrmRadio::DrawKeyedFacePicture(int x, int y, const QString& resPath)
 {
-    DrawKeyed(imgBackground->Canvas(), x, y, LoadSkinPicture(m_state.AppDir, resPath), TransparentKey());
-    imgBackground->Changed();
+    imgBackground->Changed(
+        DrawKeyed(imgBackground->Canvas(), x, y, LoadSkinPicture(m_state.AppDir, resPath), TransparentKey()));
 }
 
 void TfrmRadio::WriteStationName(const QString& name)
@@ -69,7 +68,7 @@ void TfrmRadio::WriteStationName(const QString& name)
     painter.setPen(QColor(19, 100, 149));
     painter.setClipRect(StationNameField);
     painter.drawText(QRect(147, 100, 508 - 147, 340 - 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
-    imgBackground->Changed();
+    imgBackground->Changed(StationNameField);
 }
 
 void TfrmRadio::BuildRegions()

@@ -54,9 +54,13 @@ void TfrmRadio::AutoFrequency()
     QImage& canvas = imgBackground->Canvas();
     for (int x = m_state.BarLeft; x < m_state.BarRight; ++x)
         SetPixel(canvas, x, ScaleLineY);
-    for (const ScaleTick& tick : ScaleTicks(m_state.BarLeft, m_state.BarRight))
-        VerticalStroke(canvas, tick.x, tick.longTick ? 178 : 181, ScaleLineY);
-    imgBackground->Changed();
+    QRect scale(QPoint(m_state.BarLeft, ScaleLineY), QPoint(m_state.BarRight, ScaleLineY));
+    for (const ScaleTick& tick : ScaleTicks(m_state.BarLeft, m_state.BarRight)) {
+        const int top = tick.longTick ? 178 : 181;
+        VerticalStroke(canvas, tick.x, top, ScaleLineY);
+        scale |= QRect(QPoint(tick.x, top), QPoint(tick.x, ScaleLineY));
+    }
+    imgBackground->Changed(scale);
 
     m_state.BandLowText = FrequencyText(m_state.BandLow);
     m_state.BandHighText = FrequencyText(m_state.BandHigh);

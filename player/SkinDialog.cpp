@@ -58,14 +58,13 @@ void SkinDialog::LoadBackground(const QString& resPath)
 
 void SkinDialog::DrawPicture(int x, int y, const QString& resPath)
 {
-    DrawOpaque(imgBackground->Canvas(), x, y, LoadSkinPicture(m_state.AppDir, resPath));
-    imgBackground->Changed();
+    imgBackground->Changed(DrawOpaque(imgBackground->Canvas(), x, y, LoadSkinPicture(m_state.AppDir, resPath)));
 }
 
 void SkinDialog::DrawKeyedPicture(int x, int y, const QString& resPath)
 {
-    DrawKeyed(imgBackground->Canvas(), x, y, LoadSkinPicture(m_state.AppDir, resPath), TransparentKey());
-    imgBackground->Changed();
+    imgBackground->Changed(
+        DrawKeyed(imgBackground->Canvas(), x, y, LoadSkinPicture(m_state.AppDir, resPath), TransparentKey()));
 }
 
 const QColor SkinDialog::PaleCyan(215, 255, 255);
@@ -118,9 +117,12 @@ void SkinDialog::WriteText(int x, int y, const QString& text, const QFont& font,
         painter.setClipRect(clip);
     painter.setFont(font);
     painter.setPen(colour);
+    QRect written;
     painter.drawText(QRect(x, y, canvas.width() - x, canvas.height() - y),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-    imgBackground->Changed();
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text, &written);
+    // Smoothed glyph edges may reach a pixel past the text's box.
+    written.adjust(-1, -1, 1, 1);
+    imgBackground->Changed(clip.isValid() ? written & clip : written);
 }
 
 QFont SkinDialog::ArialFont(int pixelSize, bool bold)

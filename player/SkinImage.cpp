@@ -4,6 +4,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -17,19 +18,38 @@ void SkinImage::SetPicture(const QImage& picture)
     m_canvas = picture.convertToFormat(QImage::Format_RGB32);
     resize(m_canvas.size());
     setAttribute(Qt::WA_OpaquePaintEvent, !m_transparent);
-    update();
+    Changed();
 }
 
 void SkinImage::SetTransparent(bool transparent)
 {
     m_transparent = transparent;
     setAttribute(Qt::WA_OpaquePaintEvent, !m_transparent && !m_canvas.isNull());
-    update();
+    Changed();
 }
 
-void SkinImage::Changed()
+void SkinImage::Changed(const QRect& area)
 {
-    update();
+    const QRect changed = area & m_canvas.rect();
+    if (changed.isEmpty())
+        return;
+    m_shownStale = true;
+    // Qt joins the pending rectangle and the larger one around it into that
+    // larger one, so a handler that draws ten pictures sends one update, not
+    // a region of ten pieces that would each go to the display on its own.
+    m_pending |= changed;
+    update(m_pending);
+}
+
+const QImage& SkinImage::Shown()
+{
+    if (m_shownStale) {
+        m_shown = QImage(m_canvas.size(), QImage::Format_ARGB32_Premultiplied);
+        m_shown.fill(Qt::transparent);
+        DrawKeyed(m_shown, 0, 0, m_canvas, TransparentKey());
+        m_shownStale = false;
+    }
+    return m_shown;
 }
 
 void SkinImage::SetHint(const QString& hint)
@@ -46,22 +66,17 @@ void SkinImage::SetShowHint(bool show)
     m_showHint = show;
 }
 
-void SkinImage::paintEvent(QPaintEvent*)
+void SkinImage::paintEvent(QPaintEvent* event)
 {
+    m_pending = QRect();
     // A picture control without a picture is an invisible hot area.
     if (m_canvas.isNull())
         return;
-    QPainter painter(this);
-    if (!m_transparent) {
-        painter.drawImage(0, 0, m_canvas);
-        return;
-    }
     // What lies under the key colour stays visible: the window behind shows
     // through, as with any transparent picture.
-    QImage shown(m_canvas.size(), QImage::Format_ARGB32_Premultiplied);
-    shown.fill(Qt::transparent);
-    DrawKeyed(shown, 0, 0, m_canvas, TransparentKey());
-    painter.drawImage(0, 0, shown);
+    const QRect area = event->rect() & m_canvas.rect();
+    QPainter painter(this);
+    painter.drawImage(area.topLeft(), m_transparent ? Shown() : m_canvas, area);
 }
 
 void SkinImage::mousePressEvent(QMouseEvent* event)

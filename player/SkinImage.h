@@ -18,15 +18,17 @@ public:
 
     explicit SkinImage(QWidget* parent);
 
-    // The canvas: draw on it, then call Changed() (or let the next event
-    // loop turn repaint it).
+    // The canvas: draw on it, then tell Changed() where. Everything changed
+    // before the event loop turns again reaches the screen as one update of
+    // the rectangle around it all.
     QImage& Canvas() { return m_canvas; }
     const QImage& Canvas() const { return m_canvas; }
     void SetPicture(const QImage& picture);
     // Pixels of the key colour are not shown; the picture still takes the
     // mouse over its whole rectangle.
     void SetTransparent(bool transparent);
-    void Changed();
+    void Changed(const QRect& area);
+    void Changed() { Changed(m_canvas.rect()); }
 
     // The hint shown when the pointer rests over the picture, and whether
     // it is shown at all.
@@ -50,7 +52,14 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    const QImage& Shown();
+
     QImage m_canvas;
+    // The canvas with its key colour made see-through, made again on the
+    // first paint after a change rather than on every paint.
+    QImage m_shown;
+    bool m_shownStale = true;
+    QRect m_pending;
     QString m_hint;
     bool m_showHint = false;
     bool m_transparent = false;

@@ -1,6 +1,7 @@
 #include "RadioOpsFixture.h"
 
 #include "ChannelRows.h"
+#include "PaintSpy.h"
 #include "PlatformError.h"
 #include "SkinImage.h"
 
@@ -175,6 +176,42 @@ TEST_F(RadioSkin, HoverRepaintsNeighboursAndSetsHints)
     EXPECT_FALSE(radio.imgBackground->ShowHint());
     EXPECT_TRUE(Shows(13, ""));
     EXPECT_TRUE(Shows(9, ""));
+}
+
+TEST_F(RadioSkin, AMoveSendsOneUpdateOfWhatChangedAndNoneWhenNothingDid)
+{
+    TfrmRadio& radio = Radio();
+    PaintSpy spy(radio.imgBackground);
+    const QPoint scanUp = SlotPoint(state, 12);
+    const QPoint tuneUp = SlotPoint(state, 13);
+    const QSize key = Picture(QStringLiteral("RES\\MainBtn\\bu_tuneR.bmp")).size();
+    const QRect scanUpPicture(QPoint(168, 221), key);
+    const QRect tuneUpPicture(QPoint(201, 221), key);
+    // The first move off the controls gives every control its normal look.
+    radio.imgBackgroundMouseMove(EmptyFace.x(), EmptyFace.y());
+    radio.imgBackgroundMouseMove(scanUp.x(), scanUp.y());
+    spy.Settle();
+
+    // Scan Up goes back to normal and Tune Up lights: both in one update,
+    // the rectangle around the two, not the whole face.
+    radio.imgBackgroundMouseMove(tuneUp.x(), tuneUp.y());
+    ASSERT_EQ(spy.Painted().size(), 1u);
+    const QRegion update = spy.painted.front();
+    EXPECT_EQ(update.rectCount(), 1);
+    EXPECT_TRUE((scanUpPicture | tuneUpPicture).contains(update.boundingRect())) << "more than the two keys";
+    EXPECT_TRUE(update.intersects(scanUpPicture) && update.intersects(tuneUpPicture));
+    spy.Settle();
+
+    // Every picture this move draws is already on the face.
+    radio.imgBackgroundMouseMove(tuneUp.x() + 1, tuneUp.y());
+    EXPECT_TRUE(spy.Painted().empty());
+
+    radio.imgBackgroundMouseMove(EmptyFace.x(), EmptyFace.y());
+    ASSERT_EQ(spy.Painted().size(), 1u);
+    EXPECT_TRUE(tuneUpPicture.contains(spy.painted.front().boundingRect()));
+    spy.Settle();
+    radio.imgBackgroundMouseMove(EmptyFace.x() + 5, EmptyFace.y());
+    EXPECT_TRUE(spy.Painted().empty());
 }
 
 TEST_F(RadioSkin, KnobAndUnusedSlotDoNothingOnHover)

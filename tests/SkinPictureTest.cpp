@@ -1,8 +1,10 @@
+#include "PlainBmp.h"
 #include "PlatformError.h"
 #include "SkinPicture.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -134,6 +136,134 @@ TEST_F(DrawTest, PictureReachingPastTheCanvasIsClipped)
     EXPECT_EQ(m_canvas.pixel(2, 0), Canvas);
     DrawOpaque(m_canvas, -1, 2, m_picture);
     EXPECT_EQ(m_canvas.pixel(0, 2), TransparentKey() | 0xFF000000);
+}
+
+TEST_F(DrawTest, AnswersTheRectangleOfThePixelsThatChanged)
+{
+    // Drawn a second time, a picture changes nothing.
+    EXPECT_EQ(DrawOpaque(m_canvas, 1, 1, m_picture), QRect(1, 1, 2, 2));
+    EXPECT_EQ(DrawOpaque(m_canvas, 1, 1, m_picture), QRect());
+
+    // Only the key pixel differs from what is there: a keyed draw leaves
+    // it, an opaque one changes exactly that pixel.
+    m_canvas.fill(Ink);
+    EXPECT_EQ(DrawKeyed(m_canvas, 1, 1, m_picture, TransparentKey()), QRect());
+    EXPECT_EQ(DrawOpaque(m_canvas, 1, 1, m_picture), QRect(2, 1, 1, 1));
+
+    // Past the canvas's edge nothing is counted.
+    m_canvas.fill(Canvas);
+    EXPECT_EQ(DrawKeyed(m_canvas, 3, -1, m_picture, TransparentKey()), QRect(3, 0, 1, 1));
+    EXPECT_EQ(DrawOpaque(m_canvas, 10, 10, m_picture), QRect());
+}
+
+// The layouts the quick reader decodes itself, each against Qt's reader.
+struct BmpCase {
+    const char* name;
+    int bits;
+    int width;
+    bool topDown;
+};
+
+void PrintTo(const BmpCase& bmp, std::ostream* os)
+{
+    *os << bmp.name;
+}
+
+class PlainBmpTest : public testing::TestWithParam<BmpCase> {
+protected:
+    static QRgb Colour(int x, int y) { return qRgb(40 * x % 256, 90 * y % 256, (x * y * 7 + 3) % 256); }
+
+    // A BMP written byte by byte, so the reader is checked against the
+    // format rather than against Qt's writer.
+    static QByteArray Bmp(const BmpCase& bmp, int height)
+    {
+        const int stride = (bmp.width * bmp.bits + 31) / 32 * 4;
+        const int paletteSize = bmp.bits == 8 ? 256 * 4 : 0;
+        const int pixelsAt = 14 + 40 + paletteSize;
+        QByteArray file(pixelsAt + stride * height, '\0');
+        auto put16 = [&](int at, int value) {
+            file[at] = char(value & 0xFF);
+            file[at + 1] = char((value >> 8) & 0xFF);
+        };
+        auto put32 = [&](int at, int value) {
+            put16(at, value & 0xFFFF);
+            put16(at + 2, (value >> 16) & 0xFFFF);
+        };
+        file[0] = 'B';
+        file[1] = 'M';
+        put32(2, int(file.size()));
+        put32(10, pixelsAt);
+        put32(14, 40);
+        put32(18, bmp.width);
+        put32(22, bmp.topDown ? -height : height);
+        put16(26, 1);
+        put16(28, bmp.bits);
+        // The palette of an 8-bit picture holds the colours of its pixels in
+        // order; pixel (x, y) uses entry y * width + x.
+        for (int y = 0; y < height; ++y) {
+            const int fileRow = bmp.topDown ? y : height - 1 - y;
+            for (int x = 0; x < bmp.width; ++x) {
+                const QRgb colour = Colour(x, y);
+                const int at = pixelsAt + fileRow * stride + x * bmp.bits / 8;
+                if (bmp.bits == 8) {
+                    const int entry = y * bmp.width + x;
+                    file[at] = char(entry);
+                    file[14 + 40 + entry * 4] = char(qBlue(colour));
+                    file[14 + 40 + entry * 4 + 1] = char(qGreen(colour));
+                    file[14 + 40 + entry * 4 + 2] = char(qRed(colour));
+                } else {
+                    file[at] = char(qBlue(colour));
+                    file[at + 1] = char(qGreen(colour));
+                    file[at + 2] = char(qRed(colour));
+                }
+            }
+        }
+        return file;
+    }
+};
+
+TEST_P(PlainBmpTest, DecodesAsQtDoes)
+{
+    const QByteArray file = Bmp(GetParam(), 3);
+    const QImage decoded = DecodePlainBmp(file);
+    ASSERT_FALSE(decoded.isNull());
+    ASSERT_EQ(decoded.size(), QSize(GetParam().width, 3));
+    EXPECT_EQ(decoded.pixel(GetParam().width - 1, 0), Colour(GetParam().width - 1, 0)) << "rows the right way up";
+    EXPECT_EQ(decoded, QImage::fromData(file, "BMP").convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_P(PlainBmpTest, LeavesATruncatedFileToQtsReader)
+{
+    const QByteArray file = Bmp(GetParam(), 3);
+    EXPECT_TRUE(DecodePlainBmp(file.left(file.size() - 1)).isNull());
+    EXPECT_TRUE(DecodePlainBmp(file.left(30)).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PlainBmpTest,
+                         testing::Values(BmpCase{"Bits24Padded", 24, 5, false}, BmpCase{"Bits24TopDown", 24, 4, true},
+                                         BmpCase{"Bits32", 32, 3, false}, BmpCase{"Bits8Palette", 8, 3, false},
+                                         BmpCase{"Bits8PaddedTopDown", 8, 2, true}),
+                         [](const testing::TestParamInfo<BmpCase>& info) { return std::string(info.param.name); });
+
+TEST(PlainBmp, OtherLayoutsAreLeftToQtsReader)
+{
+    QImage mono(9, 4, QImage::Format_Mono);
+    mono.fill(1);
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(mono.save(&buffer, "BMP"));
+    EXPECT_TRUE(DecodePlainBmp(file).isNull());
+    EXPECT_TRUE(DecodePlainBmp(QByteArray("not a picture at all, but long enough to hold a header")).isNull());
+}
+
+TEST_F(SkinPictureTest, ReadsLayoutsTheQuickReaderLeavesToQt)
+{
+    QImage mono(9, 4, QImage::Format_Mono);
+    mono.fill(0);
+    mono.setPixel(2, 1, 1);
+    ASSERT_TRUE(mono.save(m_appDir.path() + "/RES/mono.bmp", "BMP"));
+    EXPECT_EQ(LoadSkinPicture(AppDir(), "RES\\mono.bmp"), mono.convertToFormat(QImage::Format_RGB32));
 }
 
 }

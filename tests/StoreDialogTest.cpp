@@ -1,5 +1,6 @@
 #include "DialogFixture.h"
 #include "DialogPlacement.h"
+#include "PaintSpy.h"
 
 #include "SkinImage.h"
 #include "UpDown.h"
@@ -217,6 +218,24 @@ TEST_F(StoreDialogTest, AReleaseOutsideBothButtonsOnlyRedrawsThem)
     });
     EXPECT_EQ(ReadPresets(), QByteArray());
     EXPECT_EQ(state.ChannelCount, 9);
+}
+
+TEST_F(StoreDialogTest, HoverOverOkUpdatesOnlyTheButtonOnce)
+{
+    CreateWithDialogs();
+    StoreCommand([this] {
+        PaintSpy spy(store->imgBackground);
+        Move(store, QPoint(20, 200));
+        spy.Settle();
+        Move(store, Ok());
+        ASSERT_EQ(spy.Painted().size(), 1u);
+        const QSize button = Picture(OkNormal).size();
+        EXPECT_TRUE(QRect(QPoint(257, 75), button).contains(spy.painted.front().boundingRect()));
+        spy.Settle();
+        Move(store, Ok() + QPoint(1, 0));
+        EXPECT_TRUE(spy.Painted().empty());
+        Click(store, CancelPoint());
+    });
 }
 
 TEST_F(StoreDialogTest, FillsTheLastSlotAndThenOpensNoMore)
