@@ -9,6 +9,7 @@
 #include "Radio.h"
 #include "SessionEnd.h"
 #include "SessionEvents.h"
+#include "ScreenScale.h"
 #include "SingleInstance.h"
 #include "SolvaneApplication.h"
 #include "Store.h"
@@ -34,13 +35,7 @@ int main(int argc, char* argv[])
     char programName[] = "solvane";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
-    // The face and its texts are laid out in pixels: a fractional desktop
-    // scale (a font resolution of 144 dpi asks for 1.5) would blur the face
-    // and push it off the screen, and the rest of it would still enlarge the
-    // texts. Whole factors still scale everything alike, as a high-density
-    // screen needs.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
-    QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
+    UseWholeScreenScale();
     // The menu entry "solvane.desktop" that the desktop matches the windows
     // to (its name, icon, task bar grouping).
     QGuiApplication::setDesktopFileName(QStringLiteral("solvane"));

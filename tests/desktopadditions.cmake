@@ -3,6 +3,8 @@
 # then through the main window with the recording module.
 solvane_add_test(FaceKeysTest GUI SOURCES FaceKeysTest.cpp LIBS solvane_windows)
 solvane_add_test(MediaPlayerRulesTest SOURCES MediaPlayerRulesTest.cpp LIBS solvane_windows)
+# The scale factors a high-density screen is drawn at.
+solvane_add_test(ScreenScaleTest SOURCES ScreenScaleTest.cpp LIBS solvane_windows)
 foreach(unit FaceKeyboard MediaPlayer FaceAccessible)
   solvane_add_test(${unit}Test GUI SOURCES ${unit}Test.cpp LIBS radio_fixture)
 endforeach()

@@ -1,6 +1,7 @@
 # What the desktop adds to the face: the keyboard map, the MPRIS media
-# player and what screen readers see. Part of the windows' library: the
-# face wires them up.
+# player, what screen readers see, and the whole-factor scaling of
+# high-density screens. Part of the windows' library: the face (the
+# scaling: the program entry) wires them up.
 target_sources(solvane_windows PRIVATE
   desktop/FaceKeys.h
   desktop/FaceKeys.cpp
@@ -16,5 +17,7 @@ target_sources(solvane_windows PRIVATE
   desktop/MprisAdaptors.cpp
   desktop/MprisService.h
   desktop/MprisService.cpp
+  desktop/ScreenScale.h
+  desktop/ScreenScale.cpp
 )
 target_include_directories(solvane_windows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
