@@ -4,6 +4,7 @@
 #include "FaceAccessible.h"
 #include "FaceKeyboard.h"
 #include "FaceKeys.h"
+#include "FacePlacement.h"
 #include "FacePictures.h"
 #include "Mixer.h"
 #include "ModuleLoader.h"
@@ -237,7 +238,10 @@ void TfrmRadio::FormShow()
 
 void TfrmRadio::FormActivate()
 {
-    move(x(), y() - 100);
+    QPoint place(x(), y() - 100);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        place = FaceOnScreen(place, mask().isEmpty() ? rect() : mask().boundingRect(), screen->geometry());
+    move(place);
 }
 
 void TfrmRadio::setVisible(bool visible)

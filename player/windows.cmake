@@ -15,6 +15,7 @@ add_library(solvane_windows STATIC
   SkinImage.cpp
   SolvaneApplication.cpp
   SessionEnd.cpp
+  FacePlacement.cpp
   RadioLifecycle.cpp
   RadioSkin.cpp
   RadioDigits.cpp

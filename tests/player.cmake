@@ -2,6 +2,7 @@
 solvane_add_test(DigitTextTest
   SOURCES DigitTextTest.cpp
   LIBS solvane_windows)
+solvane_add_test(FacePlacementTest SOURCES FacePlacementTest.cpp LIBS solvane_windows)
 
 # Window tests share one fixture: a temporary AppDir with the skin, the
 # region library and the recording radio module.
