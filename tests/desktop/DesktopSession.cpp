@@ -20,19 +20,19 @@ DesktopSession& DesktopSession::Current()
     return *current;
 }
 
-DesktopSession::DesktopSession()
+DesktopSession::DesktopSession(const QString& screenSize)
 {
     current = this;
-    m_display = StartXvfb(m_xvfb);
+    m_display = StartXvfb(m_xvfb, screenSize);
     qputenv("DISPLAY", m_display.toLatin1());
 }
 
-QString DesktopSession::StartXvfb(QProcess& xvfb)
+QString DesktopSession::StartXvfb(QProcess& xvfb, const QString& screenSize)
 {
     // -displayfd lets the server pick a free display and tell us its number.
     xvfb.setProgram(QStringLiteral("Xvfb"));
     xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("0"), screenSize + QStringLiteral("x24"), QStringLiteral("-nolisten"),
                        QStringLiteral("tcp")});
     xvfb.setProcessChannelMode(QProcess::SeparateChannels);
     xvfb.start();

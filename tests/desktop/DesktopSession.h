@@ -23,12 +23,13 @@ inline void PrintTo(const QPoint& point, std::ostream* out)
 // display to look at the screen.
 class DesktopSession {
 public:
-    // Starts Xvfb on a free display and points DISPLAY at it.
-    DesktopSession();
+    // Starts Xvfb with a screen of the size ("1024x768") on a free display
+    // and points DISPLAY at it.
+    explicit DesktopSession(const QString& screenSize = QStringLiteral("1024x768"));
 
     // Starts an X server of its own in xvfb on a free display; returns the
     // display's name, empty when it did not come up.
-    static QString StartXvfb(QProcess& xvfb);
+    static QString StartXvfb(QProcess& xvfb, const QString& screenSize = QStringLiteral("1024x768"));
     ~DesktopSession();
 
     // The session of this test program.
