@@ -11,6 +11,11 @@ public:
     explicit SessionEvents(QObject* parent = nullptr);
     ~SessionEvents() override;
 
+    // Starts listening for resumes. On some systems that means a connection
+    // that takes a while to make: call it once the face is up. The end of
+    // the session is heard from construction on.
+    void WatchResume();
+
 signals:
     void SessionEnding();
     void Resumed();

@@ -91,7 +91,6 @@ void WatchTerminateSignal(SessionEvents& events)
 SessionEvents::SessionEvents(QObject* parent) : QObject(parent)
 {
     WatchTerminateSignal(*this);
-    new SleepWatcher(*this);
     displayWatcher = this;
     previousHandler = qInstallMessageHandler(OnQtMessage);
 }
@@ -100,6 +99,12 @@ SessionEvents::~SessionEvents()
 {
     qInstallMessageHandler(previousHandler);
     displayWatcher = nullptr;
+}
+
+void SessionEvents::WatchResume()
+{
+    if (!findChild<SleepWatcher*>())
+        new SleepWatcher(*this);
 }
 
 #include "SessionEventsLinux.moc"

@@ -54,3 +54,8 @@ SessionEvents::SessionEvents(QObject* parent) : QObject(parent)
 }
 
 SessionEvents::~SessionEvents() = default;
+
+void SessionEvents::WatchResume()
+{
+    // The resume comes with the window messages the filter already hears.
+}

@@ -1,4 +1,5 @@
 #include "AcpiDevice.h"
+#include "AfterFirstPaint.h"
 #include "Edit.h"
 #include "Editsub.h"
 #include "FileSystemCalls.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 
 #include <exception>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -59,7 +61,7 @@ int main(int argc, char* argv[])
         // Safe only now that this copy holds the single-instance claim: no
         // other copy can be half way through a write.
         services.PresetFilePath = PreparePresetFile(services.AppDir, UserPresetFolder());
-        app.setWindowIcon(ProgramIcon(services.AppDir));
+        const QString appDir = services.AppDir;
         services.Messages = &messages;
         services.CreateAcpiDevice = [] { return CreateAcpiDevice(); };
         services.OpenMixer = [] { return OpenSystemMixer(); };
@@ -86,9 +88,18 @@ int main(int argc, char* argv[])
         // runs; a session that ended meanwhile has closed the radio already.
         if (end.Ended())
             return 0;
-        // On the session bus once the face is up, so the desktop never sees
-        // a player without a station.
-        MprisService mpris(frmRadio);
+        // Only the face stands between the start and the face: the task
+        // bar's icon, the buses of the desktop and of the system come once it
+        // is painted. On the session bus only then, the desktop also never
+        // sees a player without a station.
+        std::unique_ptr<MprisService> mpris;
+        AfterFirstPaint(frmRadio, [&] {
+            if (end.Ended() || !frmRadio.isVisible())
+                return;
+            app.setWindowIcon(ProgramIcon(appDir));
+            session.WatchResume();
+            mpris = std::make_unique<MprisService>(frmRadio);
+        });
         return app.exec();
     } catch (const std::exception& error) {
         end.SetRadio(nullptr);

@@ -11,6 +11,7 @@ add_library(solvane_windows STATIC
   DigitText.cpp
   FacePictures.cpp
   ProgramIcon.cpp
+  AfterFirstPaint.cpp
   UserMessages.cpp
   SkinImage.cpp
   SolvaneApplication.cpp

@@ -16,6 +16,8 @@ foreach(unit RadioLifecycle RadioSkin RadioDigits)
   solvane_add_test(${unit}Test GUI SOURCES ${unit}Test.cpp LIBS radio_fixture)
 endforeach()
 
+solvane_add_test(AfterFirstPaintTest GUI SOURCES AfterFirstPaintTest.cpp LIBS solvane_windows)
+
 solvane_add_test(ProgramIconTest GUI SOURCES ProgramIconTest.cpp LIBS solvane_windows)
 add_dependencies(ProgramIconTest solvane_skin)
 
