@@ -40,6 +40,14 @@ QImage LoadSkinPicture(const QString& appDir, const QString& resPath)
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
+void CheckSkinPicture(const QString& appDir, const QString& resPath)
+{
+    const QString path = SkinFilePath(appDir, resPath);
+    QImageReader reader(path);
+    if (!reader.canRead())
+        throw PlatformError("Cannot read picture " + path.toStdString());
+}
+
 namespace {
 
 // Copies the picture's pixels onto the canvas, opaque, except where keep()

@@ -13,6 +13,10 @@ QString SkinFilePath(const QString& appDir, const QString& resPath);
 // when the file is missing or unreadable.
 QImage LoadSkinPicture(const QString& appDir, const QString& resPath);
 
+// Throws as LoadSkinPicture does when the file is missing or not a picture
+// it can read, looking at the file's header only.
+void CheckSkinPicture(const QString& appDir, const QString& resPath);
+
 // The drawing functions work on a 32-bit canvas (RGB32 or either ARGB32); another
 // canvas is turned into RGB32 first. Each answers the smallest rectangle of
 // canvas pixels it changed, empty when the canvas already showed the

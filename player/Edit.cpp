@@ -66,7 +66,14 @@ TfrmEdit::TfrmEdit(RadioState& state, UserMessages* messages, QWidget* parent)
     imgBackground->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { imgBackgroundMouseDown(b, x, y); };
     imgBackground->OnMouseMove = [this](int x, int y) { imgBackgroundMouseMove(x, y); };
     imgBackground->OnMouseUp = [this](Qt::MouseButton b, int x, int y) { imgBackgroundMouseUp(b, x, y); };
+    CheckPictures({"RES\\Extend\\panel_edit.bmp", "RES\\Extend\\bu_mask.bmp", "RES\\Extend\\bar_mask.bmp",
+                   "RES\\Extend\\bu_dn_mask.bmp", "RES\\Extend\\bu_up_mask.bmp"});
+    ListFirstChannel = 1;
+    ListPage = 1;
+}
 
+void TfrmEdit::CreatePictures()
+{
     LoadBackground(QStringLiteral("RES\\Extend\\panel_edit.bmp"));
     ShapeWindow();
 
@@ -81,8 +88,6 @@ TfrmEdit::TfrmEdit(RadioState& state, UserMessages* messages, QWidget* parent)
         Looks(PageDown).y);
     ListRegions[PageUp] = ControlRegion(LoadSkinPicture(m_state.AppDir, QStringLiteral("RES\\Extend\\bu_up_mask.bmp")),
                                         Looks(PageUp).x, Looks(PageUp).y);
-    ListFirstChannel = 1;
-    ListPage = 1;
 }
 
 void TfrmEdit::SetEntryDialog(TfrmEditSub* entry)

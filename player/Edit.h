@@ -55,6 +55,7 @@ protected:
     void OkKey() override;
     void Cancel() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void CreatePictures() override;
 
 private:
     void DrawNormalButtons();

@@ -31,18 +31,20 @@ TfrmEditSub::TfrmEditSub(RadioState& state, UserMessages* messages, QWidget* par
     : SkinDialog(state, messages, parent, QSize(ClientWidth, ClientHeight))
 {
     setWindowTitle(QStringLiteral("Channel"));
-    BuildComponents();
+    CheckPictures({"RES\\Extend\\panel_bg.bmp", "RES\\Extend\\field_editchannel.bmp", "RES\\Extend\\bu_mask.bmp",
+                   "RES\\Extend\\bu_ok.bmp", "RES\\Extend\\bu_cancel.bmp"});
+}
 
+void TfrmEditSub::CreatePictures()
+{
     DrawBackground();
     ShapeWindow();
     const QImage mask = LoadSkinPicture(m_state.AppDir, QStringLiteral("RES\\Extend\\bu_mask.bmp"));
     EntryOkRegion = ControlRegion(mask, OkPlace.x(), OkPlace.y());
     EntryCancelRegion = ControlRegion(mask, CancelPlace.x(), CancelPlace.y());
-
-    FormCreate();
 }
 
-void TfrmEditSub::BuildComponents()
+void TfrmEditSub::CreateComponents()
 {
     imgBackground->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { imgBackgroundMouseDown(b, x, y); };
     imgBackground->OnMouseMove = [this](int x, int y) { imgBackgroundMouseMove(x, y); };
@@ -64,6 +66,8 @@ void TfrmEditSub::BuildComponents()
     // Tab goes from the frequency to the name and back, so the whole entry
     // can be made from the keyboard.
     setTabOrder(edtFreq, edtStation);
+
+    FormCreate();
 }
 
 void TfrmEditSub::FormCreate()
@@ -88,6 +92,7 @@ void TfrmEditSub::DrawBackground()
 
 void TfrmEditSub::FormShow()
 {
+    EnsureComponents();
     // The list and the fields come first: a picture missing from the skin
     // stops the drawing, and OK and Cancel must still find the channel this
     // showing opened.

@@ -47,8 +47,10 @@ protected:
     void Cancel() override;
     void FocusFirstField() override;
 
+    void CreateComponents() override;
+    void CreatePictures() override;
+
 private:
-    void BuildComponents();
     void DrawBackground();
     void SetFrequencyValue(const QString& value);
     void SelectFrequency();

@@ -31,7 +31,33 @@ SkinDialog::SkinDialog(RadioState& state, UserMessages* messages, QWidget* paren
 
 void SkinDialog::ShowModal()
 {
+    // Made here, a picture that cannot be read leaves the caller before
+    // any modal loop has begun.
+    CreateForm();
     exec();
+}
+
+void SkinDialog::CheckPictures(std::initializer_list<const char*> resPaths) const
+{
+    for (const char* resPath : resPaths)
+        CheckSkinPicture(m_state.AppDir, QString::fromLatin1(resPath));
+}
+
+void SkinDialog::EnsureComponents()
+{
+    if (!m_componentsCreated) {
+        m_componentsCreated = true;
+        CreateComponents();
+    }
+}
+
+void SkinDialog::CreateForm()
+{
+    EnsureComponents();
+    if (!m_picturesCreated) {
+        CreatePictures();
+        m_picturesCreated = true;
+    }
 }
 
 void SkinDialog::reject()
@@ -41,6 +67,8 @@ void SkinDialog::reject()
 
 void SkinDialog::setVisible(bool visible)
 {
+    if (visible)
+        CreateForm();
     QDialog::setVisible(visible);
     if (visible)
         FocusFirstField();

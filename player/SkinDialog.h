@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 
 class SkinImage;
@@ -36,6 +37,22 @@ public:
 
 protected:
     SkinDialog(RadioState& state, UserMessages* messages, QWidget* parent, QSize client);
+
+    // A hidden dialog holds only its state: its widgets, pictures and hit
+    // regions are made before its first show, so that the program's start
+    // does not wait for fonts and pictures no one sees yet. The pictures
+    // they need are checked at construction all the same, so that one
+    // missing from the skin still stops the start.
+    void CheckPictures(std::initializer_list<const char*> resPaths) const;
+    // Builds the widgets and sets their looks; runs once.
+    virtual void CreateComponents() {}
+    // The widgets exist from here on, also for a show event that comes
+    // before the first show (the handlers are public).
+    void EnsureComponents();
+    // Reads the background, shapes the window and builds the hit regions.
+    // A picture that cannot be read stops the show; the next show tries
+    // again.
+    virtual void CreatePictures() = 0;
 
     // Runs each time the dialog is shown.
     virtual void FormShow() = 0;
@@ -105,5 +122,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void CreateForm();
+
     UserMessages* m_messages;
+    bool m_componentsCreated = false;
+    bool m_picturesCreated = false;
 };

@@ -44,8 +44,12 @@ TfrmStore::TfrmStore(RadioState& state, UserMessages* messages, QWidget* parent)
     : SkinDialog(state, messages, parent, QSize(ClientWidth, ClientHeight))
 {
     setWindowTitle(QStringLiteral("Store Channel"));
-    BuildComponents();
+    CheckPictures({"RES\\Extend\\panel_bg.bmp", "RES\\Extend\\field_store.bmp", "RES\\Extend\\bu_mask.bmp",
+                   "RES\\Extend\\bu_ok.bmp", "RES\\Extend\\bu_cancel.bmp"});
+}
 
+void TfrmStore::CreatePictures()
+{
     LoadBackground(QStringLiteral("RES\\Extend\\panel_bg.bmp"));
     DrawPicture(105, 60, QStringLiteral("RES\\Extend\\field_store.bmp"));
     ShapeWindow();
@@ -56,11 +60,9 @@ TfrmStore::TfrmStore(RadioState& state, UserMessages* messages, QWidget* parent)
     const QImage mask = LoadSkinPicture(m_state.AppDir, QStringLiteral("RES\\Extend\\bu_mask.bmp"));
     StoreOkRegion = ControlRegion(mask, OkPlace.x(), OkPlace.y());
     StoreCancelRegion = ControlRegion(mask, CancelPlace.x(), CancelPlace.y());
-
-    FormCreate();
 }
 
-void TfrmStore::BuildComponents()
+void TfrmStore::CreateComponents()
 {
     imgBackground->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { imgBackgroundMouseDown(b, x, y); };
     imgBackground->OnMouseMove = [this](int x, int y) { imgBackgroundMouseMove(x, y); };
@@ -103,6 +105,8 @@ void TfrmStore::BuildComponents()
 
     setTabOrder(edtStation, UDChannel);
     setTabOrder(UDChannel, edtChannel);
+
+    FormCreate();
 }
 
 void TfrmStore::FormCreate()
@@ -115,6 +119,7 @@ void TfrmStore::FormCreate()
 
 void TfrmStore::FormShow()
 {
+    EnsureComponents();
     // The store command opens the dialog only below 60 presets, so the
     // next free channel is always a preset slot.
     const int nextFree = std::min(m_state.ChannelCount + 1, RadioState::MaxChannels);

@@ -52,7 +52,9 @@ protected:
     void FocusFirstField() override;
     void keyPressEvent(QKeyEvent* event) override;
 
+    void CreateComponents() override;
+    void CreatePictures() override;
+
 private:
-    void BuildComponents();
     void StoreChannel();
 };

@@ -8,12 +8,17 @@
 namespace {
 
 // A screen reader names a dialog's field by its caption, whether the caption
-// is a label beside it or drawn on the dialog's picture.
+// is a label beside it or drawn on the dialog's picture. The dialogs make
+// their fields only for their first show, so they are shown here.
 class DialogFieldNamesTest : public DialogFixture {};
 
 TEST_F(DialogFieldNamesTest, FieldsCarryTheirCaptions)
 {
     CreateWithDialogs();
+    for (QWidget* dialog : std::initializer_list<QWidget*>{store, entry}) {
+        ASSERT_FALSE(dialog->isVisible());
+        dialog->show();
+    }
     const struct {
         QLineEdit* field;
         const char* name;

@@ -10,3 +10,4 @@ solvane_add_test(EditDialogTest GUI SOURCES EditDialogTest.cpp LIBS dialog_fixtu
 solvane_add_test(EntryDialogTest GUI SOURCES EntryDialogTest.cpp LIBS dialog_fixture)
 solvane_add_test(DialogKeysTest GUI SOURCES DialogKeysTest.cpp LIBS dialog_fixture)
 solvane_add_test(DialogFieldNamesTest GUI SOURCES DialogFieldNamesTest.cpp LIBS dialog_fixture)
+solvane_add_test(SkinDialogTest GUI SOURCES SkinDialogTest.cpp LIBS dialog_fixture)
