@@ -131,7 +131,7 @@ void TfrmStore::FormShow()
     lblFreq->adjustSize();
     // A station found by its broadcast name is stored under that name
     // unless the user types another; a stored name is not proposed again.
-    const PresetFile presets(m_state.AppDir + QStringLiteral("Solvane.cfg"));
+    const PresetFile presets(m_state.PresetFilePath);
     const bool named =
         !presets.ReadString(QStringLiteral("Station"), QString::number(StoreFrequency), QString()).isEmpty();
     edtStation->setText(named ? QString() : ReceivedStationName(m_state.Radio).left(StationNameLength));

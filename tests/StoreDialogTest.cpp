@@ -6,8 +6,10 @@
 #include "UpDown.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -146,6 +148,27 @@ TEST_F(StoreDialogTest, TheNameStartsWithTheBroadcastNameOfAnUnnamedFrequency)
             Click(store, CancelPoint());
         });
     }
+}
+
+TEST_F(StoreDialogTest, AStoredNameIsLookedUpInThePresetFileInUse)
+{
+    // An installed radio keeps its presets in the user's folder; a copy
+    // beside the program that lacks the name must not make it look unnamed.
+    WritePresets(DialogFixture::ChannelSection(Frequencies(9)));
+    CreateWithDialogs();
+    QTemporaryDir userFolder;
+    ASSERT_TRUE(userFolder.isValid());
+    QFile userFile(userFolder.filePath(QStringLiteral("Solvane.cfg")));
+    ASSERT_TRUE(userFile.open(QIODevice::WriteOnly));
+    userFile.write(DialogFixture::ChannelSection(Frequencies(9)) + "[Station]\n8770=Old Name\n");
+    userFile.close();
+    state.PresetFilePath = userFile.fileName();
+    module->SetTunedFrequency(8770);
+    module->SetReception(90, 1, "CITY FM");
+    StoreCommand([&] {
+        EXPECT_EQ(store->edtStation->text(), QString());
+        Click(store, CancelPoint());
+    });
 }
 
 TEST_F(StoreDialogTest, AnEmptyNameErasesTheStoredOne)
