@@ -38,6 +38,12 @@ int main(int argc, char* argv[])
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
     UseWholeScreenScale();
+    // The face changes a few hundred pixels at a time, which cost nothing to
+    // send through the X connection. Through shared memory each paint first
+    // waits for the server's answer to a request of its own, waking a second
+    // thread and the program again on every tick of the clock.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     // The menu entry "solvane.desktop" that the desktop matches the windows
     // to (its name, icon, task bar grouping).
     QGuiApplication::setDesktopFileName(QStringLiteral("solvane"));
