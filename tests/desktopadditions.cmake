@@ -20,16 +20,6 @@ target_compile_definitions(DesktopTest PRIVATE
   FACE_OVER_ATSPI="${CMAKE_CURRENT_SOURCE_DIR}/desktop/FaceOverAtspi.py")
 # The real program on a high-density screen: a private X server of that
 # size, and the player enlarged by the scale factors a desktop sets.
-solvane_add_test(HighDensityDesktopTest
-  RESOURCE_LOCK solvane-program
-  SOURCES
-    desktop/DesktopMain.cpp
-    desktop/DesktopSession.cpp
-    desktop/FaceReadout.cpp
-    desktop/HighDensityDesktopTest.cpp
-  LIBS solvane_windows)
-target_include_directories(HighDensityDesktopTest PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
-add_dependencies(HighDensityDesktopTest solvane Tessmod Contora RecordingTessmod)
-target_compile_definitions(HighDensityDesktopTest PRIVATE
-  DESKTOP_SCREEN_SIZE="2560x1600"
-  RECORDING_MODULE_COMPLETE="$<TARGET_FILE:RecordingTessmod>")
+solvane_add_desktop_test(HighDensityDesktopTest SCREEN 2560x1600 SOURCES
+  desktop/FaceReadout.cpp
+  desktop/HighDensityDesktopTest.cpp)
