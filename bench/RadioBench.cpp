@@ -4,10 +4,10 @@
 // preset file in a temporary program folder.
 #include "AcpiDeviceRecording.h"
 #include "MixerMemory.h"
-#include "PresetFile.h"
-#include "Radio.h"
+#include "presets/PresetFile.h"
+#include "face/Radio.h"
 #include "SkinPicture.h"
-#include "UserMessages.h"
+#include "session/UserMessages.h"
 
 #include <QApplication>
 #include <QDir>

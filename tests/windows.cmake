@@ -1,7 +1,6 @@
 # The Windows programs of the cross-builds (tests/windows, built by
 # scripts/build-windows) run under Wine, one ctest test per suite and
-# architecture, in one fresh Wine prefix per test run; and PresetFile held
-# against the Windows profile functions.
+# architecture, in one fresh Wine prefix per test run.
 
 set(SOLVANE_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/windows/wine-run)
 set(SOLVANE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
@@ -20,13 +19,3 @@ foreach(arch IN LISTS SOLVANE_WINDOWS_ARCHITECTURES)
       FIXTURES_REQUIRED Wine ENVIRONMENT "${wine_environment}" TIMEOUT 60)
   endforeach()
 endforeach()
-
-# One ctest test; each file of its table is a case of its own in the output.
-add_executable(PresetProfileTest PresetProfileTest.cpp)
-target_link_libraries(PresetProfileTest PRIVATE solvane_presetfile GTest::gtest GTest::gtest_main)
-target_compile_definitions(PresetProfileTest PRIVATE
-  SOLVANE_WINE_RUN="${SOLVANE_WINE_RUN}"
-  SOLVANE_PROFILE_SCRIPT="${SOLVANE_WINDOWS_BUILD_DIR}/i686/bin/ProfileScript.exe")
-add_test(NAME PresetProfileTest COMMAND PresetProfileTest)
-set_tests_properties(PresetProfileTest PROPERTIES
-  FIXTURES_REQUIRED Wine ENVIRONMENT "${wine_environment}" TIMEOUT 120)

@@ -1,4 +1,4 @@
-#include "DeviceIo.h"
+#include "v4l2/DeviceIo.h"
 #include "ModuleExport.h"
 #include "RadioModuleApi.h"
 #include "TunerChoice.h"

@@ -1,8 +1,8 @@
 #include "TunerChoice.h"
-#include "SimulatedTuner.h"
-#include "SoundCard.h"
-#include "StationMap.h"
-#include "V4l2Tuner.h"
+#include "simulated/SimulatedTuner.h"
+#include "sound/SoundCard.h"
+#include "simulated/StationMap.h"
+#include "v4l2/V4l2Tuner.h"
 
 std::string ChosenRadioNode(const TunerSettings& settings, DeviceIo& io, const std::string& folder)
 {

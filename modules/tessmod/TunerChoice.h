@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceIo.h"
+#include "v4l2/DeviceIo.h"
 #include "Tuner.h"
 #include "TunerSettings.h"
 

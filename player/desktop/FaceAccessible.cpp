@@ -1,11 +1,11 @@
 #include "FaceAccessible.h"
 
-#include "ChannelRows.h"
-#include "FaceSlots.h"
-#include "FrequencyText.h"
-#include "PresetFile.h"
-#include "Radio.h"
-#include "SkinImage.h"
+#include "face/ChannelRows.h"
+#include "face/FaceSlots.h"
+#include "face/FrequencyText.h"
+#include "presets/PresetFile.h"
+#include "face/Radio.h"
+#include "skin/SkinImage.h"
 #include "SkinPicture.h"
 
 #include <QAccessible>

@@ -1,8 +1,8 @@
 #include "FaceKeyboard.h"
 
 #include "FaceKeys.h"
-#include "Radio.h"
-#include "SkinImage.h"
+#include "face/Radio.h"
+#include "skin/SkinImage.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #include "FaceKeys.h"
 
-#include "FaceSlots.h"
+#include "face/FaceSlots.h"
 
 #include <QKeySequence>
 #include <QStringList>

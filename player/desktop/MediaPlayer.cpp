@@ -1,10 +1,10 @@
 #include "MediaPlayer.h"
 
-#include "FaceSlots.h"
-#include "FrequencyText.h"
+#include "face/FaceSlots.h"
+#include "face/FrequencyText.h"
 #include "MediaPlayerRules.h"
-#include "PresetFile.h"
-#include "Radio.h"
+#include "presets/PresetFile.h"
+#include "face/Radio.h"
 
 #include <QApplication>
 #include <QDBusObjectPath>

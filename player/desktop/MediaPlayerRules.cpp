@@ -1,7 +1,7 @@
 #include "MediaPlayerRules.h"
 
-#include "FrequencyText.h"
-#include "RadioState.h"
+#include "face/FrequencyText.h"
+#include "face/RadioState.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #include "FaceReadout.h"
-#include "FacePictures.h"
+#include "face/FacePictures.h"
 
 #include <QDir>
 #include <QStringList>

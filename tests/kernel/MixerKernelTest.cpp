@@ -5,8 +5,8 @@
 #include "CardMixer.h"
 #include "Mixer.h"
 #include "MixerWait.h"
-#include "RadioOpsFixture.h"
-#include "SkinImage.h"
+#include "face/RadioOpsFixture.h"
+#include "skin/SkinImage.h"
 
 #include <gtest/gtest.h>
 

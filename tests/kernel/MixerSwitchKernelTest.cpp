@@ -4,10 +4,10 @@
 // close require. amixer stands for another program looking at the card.
 
 #include "CardMixer.h"
-#include "FaceSlots.h"
+#include "face/FaceSlots.h"
 #include "Mixer.h"
 #include "MixerWait.h"
-#include "RadioOpsFixture.h"
+#include "face/RadioOpsFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "RadioList.h"
 
-#include "DeviceIo.h"
+#include "v4l2/DeviceIo.h"
 #include "TunerChoice.h"
 #include "TunerSettings.h"
 #include "TuningBand.h"
-#include "V4l2Radio.h"
+#include "v4l2/V4l2Radio.h"
 
 #include <linux/videodev2.h>
 

@@ -1,0 +1,174 @@
+#include "face/FaceSlots.h"
+#include "face/RadioOpsFixture.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+
+using namespace FaceChecks;
+
+namespace {
+
+QByteArray Presets(int count)
+{
+    QByteArray presets = "[LastOne]\nLastChannel=9640\n[Station]\n8770=Kanal Zwei\n9640=Welle Neun\n[Channel]\nNum=" +
+                         QByteArray::number(count) + "\n";
+    for (int channel = 1; channel <= count; ++channel)
+        presets += QByteArray::number(channel) + "=" + QByteArray::number(8750 + 10 * channel) + "\n";
+    return presets;
+}
+
+// The face as a screen reader reaches it: through the interfaces Qt hands
+// to assistive technology, without a bus in between.
+class FaceAccessibleTest : public RadioOpsFixture {
+protected:
+    QAccessibleInterface* Face(int channels = 3)
+    {
+        WritePresets(Presets(channels));
+        TfrmRadio& window = Shown(9640);
+        return QAccessible::queryAccessibleInterface(&window);
+    }
+
+    // The part of the face (or of its channel list) of that role and name.
+    static QAccessibleInterface* Part(QAccessibleInterface* parent, QAccessible::Role role, const QString& name)
+    {
+        for (int index = 0; index < parent->childCount(); ++index) {
+            QAccessibleInterface* part = parent->child(index);
+            if (part->role() == role && part->text(QAccessible::Name) == name)
+                return part;
+            if (QAccessibleInterface* inner = Part(part, role, name))
+                return inner;
+        }
+        return nullptr;
+    }
+
+    static QAccessibleInterface* OfRole(QAccessibleInterface* parent, QAccessible::Role role)
+    {
+        for (int index = 0; index < parent->childCount(); ++index)
+            if (parent->child(index)->role() == role)
+                return parent->child(index);
+        return nullptr;
+    }
+
+    // Presses as assistive technology does; the command runs as an event of
+    // its own.
+    static void Press(QAccessibleInterface* part)
+    {
+        ASSERT_NE(part->actionInterface(), nullptr);
+        EXPECT_EQ(part->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        part->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+    }
+
+    static QStringList Items(QAccessibleInterface* list)
+    {
+        QStringList items;
+        for (int index = 0; index < list->childCount(); ++index) {
+            EXPECT_EQ(list->child(index)->role(), QAccessible::ListItem);
+            EXPECT_EQ(list->indexOfChild(list->child(index)), index);
+            items << list->child(index)->text(QAccessible::Name);
+        }
+        return items;
+    }
+};
+
+TEST_F(FaceAccessibleTest, ControlsAreButtonsNamedByTheirHints)
+{
+    QAccessibleInterface* face = Face();
+    ASSERT_NE(face, nullptr);
+    for (const char* name : {"Power On/Off", "Minimize", "Exit", "Store Station", "Edit Stations", "Earphone",
+                             "Mute On/Off", "Tune Down", "Scan Down", "Stop Scan", "Scan Up", "Tune Up", "Volume Up",
+                             "Volume Down", "Previous Page", "Next Page"}) {
+        QAccessibleInterface* button = Part(face, QAccessible::Button, QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->parent(), face) << name;
+        EXPECT_EQ(face->child(face->indexOfChild(button)), button) << name;
+        EXPECT_FALSE(button->state().disabled) << name;
+        EXPECT_TRUE(face->rect().contains(button->rect())) << name;
+    }
+    EXPECT_TRUE(Part(face, QAccessible::Button, QStringLiteral("Power On/Off"))->state().checked);
+}
+
+TEST_F(FaceAccessibleTest, PressRunsTheControlsCommandAndTheReadoutFollows)
+{
+    QAccessibleInterface* face = Face();
+    QAccessibleInterface* readout = OfRole(face, QAccessible::StaticText);
+    ASSERT_NE(readout, nullptr);
+    EXPECT_EQ(readout->text(QAccessible::Name), QStringLiteral("96.40 MHz, Welle Neun"));
+    module->ClearLog();
+
+    Press(Part(face, QAccessible::Button, QStringLiteral("Tune Up")));
+    EXPECT_EQ(ModuleLog(), (std::vector<std::string>{"OneStep(1)", "GetFrequency(0)", "GetFrequency(0)"}));
+    EXPECT_TRUE(Readout(QStringLiteral("96.45")));
+    EXPECT_EQ(readout->text(QAccessible::Name), QStringLiteral("96.45 MHz"));
+
+    QAccessibleInterface* mute = Part(face, QAccessible::Button, QStringLiteral("Mute On/Off"));
+    EXPECT_FALSE(mute->state().checked);
+    Press(mute);
+    EXPECT_EQ(state.MuteOn, 1);
+    EXPECT_TRUE(mute->state().checked);
+
+    const int step = state.VolumeStep;
+    Press(Part(face, QAccessible::Button, QStringLiteral("Volume Up")));
+    EXPECT_EQ(state.VolumeStep, step + 1);
+
+    // The output button is named by what it switches to, as its hint is.
+    Press(Part(face, QAccessible::Button, QStringLiteral("Earphone")));
+    EXPECT_NE(Part(face, QAccessible::Button, QStringLiteral("Speaker")), nullptr);
+}
+
+TEST_F(FaceAccessibleTest, PresetRowsAreItemsOfTheirPageThatTuneWhenPressed)
+{
+    QAccessibleInterface* face = Face(14);
+    QAccessibleInterface* list = OfRole(face, QAccessible::List);
+    ASSERT_NE(list, nullptr);
+    const QStringList firstPage = Items(list);
+    ASSERT_EQ(firstPage.size(), 12);
+    EXPECT_EQ(firstPage[0], QStringLiteral("1, 87.60"));
+    EXPECT_EQ(firstPage[1], QStringLiteral("2, 87.70, Kanal Zwei"));
+    EXPECT_EQ(firstPage[11], QStringLiteral("12, 88.70"));
+
+    Press(list->child(1));
+    EXPECT_TRUE(Logged(ModuleLog(), "SetFrequency(0, 8770)"));
+    EXPECT_TRUE(Readout(QStringLiteral("87.70")));
+    EXPECT_EQ(OfRole(face, QAccessible::StaticText)->text(QAccessible::Name), QStringLiteral("87.70 MHz, Kanal Zwei"));
+
+    Press(Part(face, QAccessible::Button, QStringLiteral("Next Page")));
+    EXPECT_EQ(Items(list), (QStringList{QStringLiteral("13, 88.80"), QStringLiteral("14, 88.90")}));
+    module->ClearLog();
+    Press(list->child(1));
+    EXPECT_TRUE(Logged(ModuleLog(), "SetFrequency(0, 8890)"));
+}
+
+// With the radio off the face's controls that need it take no press, as
+// they take no click.
+TEST_F(FaceAccessibleTest, WithTheRadioOffOnlyPowerMinimiseAndExitAct)
+{
+    QAccessibleInterface* face = Face();
+    QAccessibleInterface* power = Part(face, QAccessible::Button, QStringLiteral("Power On/Off"));
+    Press(power);
+    ASSERT_EQ(state.RadioMode, 0);
+    EXPECT_FALSE(power->state().checked);
+    module->ClearLog();
+    mixer.ClearWrites();
+    const int step = state.VolumeStep;
+
+    for (const char* name : {"Tune Up", "Scan Up", "Mute On/Off", "Volume Up", "Next Page"}) {
+        QAccessibleInterface* button = Part(face, QAccessible::Button, QString::fromLatin1(name));
+        EXPECT_TRUE(button->state().disabled) << name;
+        Press(button);
+    }
+    QAccessibleInterface* list = OfRole(face, QAccessible::List);
+    ASSERT_GT(list->childCount(), 0);
+    EXPECT_TRUE(list->child(0)->state().disabled);
+    Press(list->child(0));
+    EXPECT_TRUE(ModuleLog().empty());
+    EXPECT_TRUE(mixer.Writes().empty());
+    EXPECT_EQ(state.VolumeStep, step);
+    EXPECT_EQ(OfRole(face, QAccessible::StaticText)->text(QAccessible::Name), QString());
+
+    EXPECT_FALSE(Part(face, QAccessible::Button, QStringLiteral("Minimize"))->state().disabled);
+    Press(power);
+    EXPECT_EQ(state.RadioMode, 1);
+}
+
+} // namespace
