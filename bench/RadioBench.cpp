@@ -3,11 +3,11 @@
 // file once per key, so these run against the generated skin and a real
 // preset file in a temporary program folder.
 #include "AcpiDeviceRecording.h"
+#include "face/Radio.h"
 #include "MixerMemory.h"
 #include "presets/PresetFile.h"
-#include "face/Radio.h"
-#include "SkinPicture.h"
 #include "session/UserMessages.h"
+#include "SkinPicture.h"
 
 #include <QApplication>
 #include <QDir>

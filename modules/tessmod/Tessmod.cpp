@@ -1,7 +1,7 @@
-#include "v4l2/DeviceIo.h"
 #include "ModuleExport.h"
 #include "RadioModuleApi.h"
 #include "TunerChoice.h"
+#include "v4l2/DeviceIo.h"
 
 #include <algorithm>
 #include <cstring>

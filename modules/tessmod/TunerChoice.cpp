@@ -1,7 +1,7 @@
-#include "TunerChoice.h"
 #include "simulated/SimulatedTuner.h"
-#include "sound/SoundCard.h"
 #include "simulated/StationMap.h"
+#include "sound/SoundCard.h"
+#include "TunerChoice.h"
 #include "v4l2/V4l2Tuner.h"
 
 std::string ChosenRadioNode(const TunerSettings& settings, DeviceIo& io, const std::string& folder)

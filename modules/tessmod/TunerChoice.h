@@ -1,8 +1,8 @@
 #pragma once
 
-#include "v4l2/DeviceIo.h"
 #include "Tuner.h"
 #include "TunerSettings.h"
+#include "v4l2/DeviceIo.h"
 
 #include <memory>
 #include <string>

@@ -3,8 +3,8 @@
 #include "face/ChannelRows.h"
 #include "face/FaceSlots.h"
 #include "face/FrequencyText.h"
-#include "presets/PresetFile.h"
 #include "face/Radio.h"
+#include "presets/PresetFile.h"
 #include "skin/SkinImage.h"
 #include "SkinPicture.h"
 

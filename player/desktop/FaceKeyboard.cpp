@@ -1,7 +1,7 @@
 #include "FaceKeyboard.h"
 
-#include "FaceKeys.h"
 #include "face/Radio.h"
+#include "FaceKeys.h"
 #include "skin/SkinImage.h"
 
 #include <QKeyEvent>

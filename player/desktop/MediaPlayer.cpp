@@ -2,9 +2,9 @@
 
 #include "face/FaceSlots.h"
 #include "face/FrequencyText.h"
+#include "face/Radio.h"
 #include "MediaPlayerRules.h"
 #include "presets/PresetFile.h"
-#include "face/Radio.h"
 
 #include <QApplication>
 #include <QDBusObjectPath>

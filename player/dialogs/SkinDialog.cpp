@@ -1,9 +1,9 @@
 #include "SkinDialog.h"
 
 #include "Regions.h"
+#include "session/UserMessages.h"
 #include "skin/SkinImage.h"
 #include "SkinPicture.h"
-#include "session/UserMessages.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "Store.h"
 
 #include "face/FrequencyText.h"
+#include "face/ReceivedName.h"
 #include "PlatformError.h"
 #include "presets/PresetFile.h"
-#include "face/ReceivedName.h"
 #include "Regions.h"
 #include "skin/SkinImage.h"
 #include "SkinPicture.h"

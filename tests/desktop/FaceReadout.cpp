@@ -1,5 +1,5 @@
-#include "FaceReadout.h"
 #include "face/FacePictures.h"
+#include "FaceReadout.h"
 
 #include <QDir>
 #include <QStringList>

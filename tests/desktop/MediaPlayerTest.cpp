@@ -1,5 +1,5 @@
-#include "face/FaceSlots.h"
 #include "desktop/MediaPlayer.h"
+#include "face/FaceSlots.h"
 #include "face/RadioOpsFixture.h"
 #include "skin/SkinImage.h"
 

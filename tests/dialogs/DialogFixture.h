@@ -2,8 +2,8 @@
 
 #include "dialogs/Edit.h"
 #include "dialogs/Editsub.h"
-#include "face/RadioFixture.h"
 #include "dialogs/Store.h"
+#include "face/RadioFixture.h"
 
 #include <QImage>
 #include <QPoint>

@@ -2,8 +2,8 @@
 #include "dialogs/DialogPlacement.h"
 #include "PaintSpy.h"
 
-#include "skin/SkinImage.h"
 #include "dialogs/UpDown.h"
+#include "skin/SkinImage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "AcpiDevice.h"
 #include "face/FaceSlots.h"
+#include "face/VolumeKnob.h"
 #include "RadioOpsFixture.h"
 #include "skin/SkinImage.h"
-#include "face/VolumeKnob.h"
 
 #include <QTimer>
 

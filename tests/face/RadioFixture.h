@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AcpiDeviceRecording.h"
-#include "MixerMemory.h"
 #include "face/Radio.h"
+#include "MixerMemory.h"
 #include "RecordingModule.h"
 #include "session/UserMessages.h"
 

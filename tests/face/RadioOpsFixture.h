@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RadioFixture.h"
 #include "face/RadioState.h"
+#include "RadioFixture.h"
 #include "SkinPicture.h"
 
 #include <QImage>

@@ -3,9 +3,9 @@
 // stands for another program looking at and changing the card.
 
 #include "CardMixer.h"
+#include "face/RadioOpsFixture.h"
 #include "Mixer.h"
 #include "MixerWait.h"
-#include "face/RadioOpsFixture.h"
 #include "skin/SkinImage.h"
 
 #include <gtest/gtest.h>

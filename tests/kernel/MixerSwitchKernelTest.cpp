@@ -5,9 +5,9 @@
 
 #include "CardMixer.h"
 #include "face/FaceSlots.h"
+#include "face/RadioOpsFixture.h"
 #include "Mixer.h"
 #include "MixerWait.h"
-#include "face/RadioOpsFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "presets/PresetFile.h"
-#include "presets/FileReplace.h"
-#include "presets/FileSystemCalls.h"
 #include "FileSizeLimit.h"
 #include "PlatformError.h"
+#include "presets/FileReplace.h"
+#include "presets/FileSystemCalls.h"
+#include "presets/PresetFile.h"
 
 #include <QDir>
 #include <QFile>

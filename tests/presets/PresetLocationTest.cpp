@@ -1,6 +1,6 @@
-#include "presets/PresetLocation.h"
-#include "presets/PresetFile.h"
 #include "PlatformError.h"
+#include "presets/PresetFile.h"
+#include "presets/PresetLocation.h"
 
 #include <QDir>
 #include <QFile>

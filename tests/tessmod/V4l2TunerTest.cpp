@@ -1,9 +1,9 @@
 #include "FakeRadioDevice.h"
+#include "SuiteApplication.h"
+#include "TunerChoice.h"
 #include "v4l2/FrequencyUnits.h"
 #include "v4l2/SoftwareSeek.h"
-#include "TunerChoice.h"
 #include "v4l2/V4l2Tuner.h"
-#include "SuiteApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "RadioList.h"
 
-#include "v4l2/DeviceIo.h"
 #include "TunerChoice.h"
 #include "TunerSettings.h"
 #include "TuningBand.h"
+#include "v4l2/DeviceIo.h"
 #include "v4l2/V4l2Radio.h"
 
 #include <linux/videodev2.h>

@@ -1,5 +1,5 @@
-#include "V4l2Radio.h"
 #include "FrequencyUnits.h"
+#include "V4l2Radio.h"
 
 #include <linux/videodev2.h>
 

@@ -1,5 +1,5 @@
-#include "V4l2Tuner.h"
 #include "FrequencyUnits.h"
+#include "V4l2Tuner.h"
 
 #include <algorithm>
 #include <cerrno>
