@@ -3,6 +3,7 @@
 #include <libv4l2rds.h>
 
 #include <cstring>
+#include <iterator>
 
 RdsName::RdsName() : m_decoder(v4l2_rds_create(false)) {}
 
@@ -16,12 +17,16 @@ void RdsName::Add(const v4l2_rds_data& block)
 {
     if (!m_decoder)
         return;
-    v4l2_rds_data copy = block;
-    v4l2_rds_add(m_decoder, &copy);
+    const std::optional<RdsGroupFilter::Group> group = m_groups.Add(block);
+    if (!group)
+        return;
+    for (v4l2_rds_data copy : *group)
+        v4l2_rds_add(m_decoder, &copy);
 }
 
 void RdsName::Reset()
 {
+    m_groups.Reset();
     if (m_decoder)
         v4l2_rds_reset(m_decoder, true);
 }
@@ -40,4 +45,11 @@ std::string RdsName::Text() const
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+unsigned RdsName::GroupsDecoded(int type) const
+{
+    if (!m_decoder || type < 0 || type >= static_cast<int>(std::size(m_decoder->rds_statistics.group_type_cnt)))
+        return 0;
+    return m_decoder->rds_statistics.group_type_cnt[type];
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "RdsGroupFilter.h"
+
 #include <string>
 
 struct v4l2_rds;
-struct v4l2_rds_data;
 
 // The programme service name of the station received, decoded by
-// libv4l2rds from the RDS blocks the device gives.
+// libv4l2rds from the RDS blocks the device gives. Only the groups
+// RdsGroupFilter lets through reach the decoder.
 class RdsName {
 public:
     RdsName();
@@ -21,7 +23,11 @@ public:
     // whole name has come in. Characters outside printable ASCII, where
     // the RDS character set and Latin-1 part, read as '?'.
     std::string Text() const;
+    // How many groups of the type (0 to 15) the decoder has taken since the
+    // last reset.
+    unsigned GroupsDecoded(int type) const;
 
 private:
     v4l2_rds* m_decoder;
+    RdsGroupFilter m_groups;
 };

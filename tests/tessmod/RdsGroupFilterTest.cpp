@@ -1,0 +1,133 @@
+#include "RdsSamples.h"
+#include "v4l2/RdsGroupFilter.h"
+#include "v4l2/RdsName.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr std::uint16_t Pi = 0xd3c2;
+
+RdsBlocks Joined(std::initializer_list<RdsBlocks> parts)
+{
+    RdsBlocks blocks;
+    for (const RdsBlocks& part : parts)
+        blocks.insert(blocks.end(), part.begin(), part.end());
+    return blocks;
+}
+
+RdsBlocks Slice(const RdsBlocks& blocks, std::size_t from, std::size_t count)
+{
+    return RdsBlocks(blocks.begin() + static_cast<std::ptrdiff_t>(from),
+                     blocks.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
+RdsBlocks Flagged(RdsBlocks blocks, std::size_t index, std::uint8_t flag)
+{
+    blocks[index].block |= flag;
+    return blocks;
+}
+
+struct FilterCase {
+    const char* name;
+    std::function<RdsBlocks()> received;
+    std::function<RdsBlocks()> passed;
+};
+
+void PrintTo(const FilterCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class RdsGroupFilterTest : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(RdsGroupFilterTest, PassesWholeGroupsOfTheRadiosTypesOnly)
+{
+    RdsGroupFilter filter;
+    RdsBlocks passed;
+    for (const v4l2_rds_data& block : GetParam().received()) {
+        if (const std::optional<RdsGroupFilter::Group> group = filter.Add(block))
+            passed.insert(passed.end(), group->begin(), group->end());
+    }
+    const RdsBlocks expected = GetParam().passed();
+    ASSERT_EQ(passed.size(), expected.size());
+    EXPECT_EQ(std::memcmp(passed.data(), expected.data(), passed.size() * sizeof(v4l2_rds_data)), 0);
+}
+
+const RdsBlocks Name = RdsGroup(Pi, 0, false, 1, 0xe201, 0x4c56);
+const RdsBlocks NameB = RdsGroup(Pi, 0, true, 1, 0, 0x4c56);
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, RdsGroupFilterTest,
+    testing::Values(
+        FilterCase{"NameInVersionA", [] { return RdsNameGroups(Pi, "SOLVANE"); },
+                   [] { return RdsNameGroups(Pi, "SOLVANE"); }},
+        FilterCase{"NameInVersionBWithBlockCPrime", [] { return RdsNameGroups(Pi, "SOLVANE", true); },
+                   [] { return RdsNameGroups(Pi, "SOLVANE", true); }},
+        FilterCase{"RadioTextInBothVersions",
+                   [] { return Joined({RdsRadioTextGroups(Pi, "news at ten"), RdsRadioTextGroups(Pi, "jazz", true)}); },
+                   [] { return Joined({RdsRadioTextGroups(Pi, "news at ten"), RdsRadioTextGroups(Pi, "jazz", true)}); }},
+        FilterCase{"TrafficMessageNeverPasses",
+                   [] { return Joined({RdsLongTrafficMessage(Pi), Name}); }, [] { return Name; }},
+        FilterCase{"OtherNetworksNeverPass", [] { return Joined({RdsOtherNetworks(Pi, 21), Name}); },
+                   [] { return Name; }},
+        FilterCase{"OtherTypesNeverPass",
+                   [] {
+                       RdsBlocks blocks;
+                       for (int type : {1, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 15}) {
+                           for (bool versionB : {false, true})
+                               blocks = Joined({blocks, RdsGroup(Pi, type, versionB, 3, 0xcd46, 0xcd46)});
+                       }
+                       return blocks;
+                   },
+                   [] { return RdsBlocks{}; }},
+        FilterCase{"ErrorInAnyBlockDropsItsGroup",
+                   [] {
+                       return Joined({Flagged(Name, 0, V4L2_RDS_BLOCK_ERROR), Flagged(Name, 1, V4L2_RDS_BLOCK_ERROR),
+                                      Flagged(Name, 2, V4L2_RDS_BLOCK_ERROR), Flagged(Name, 3, V4L2_RDS_BLOCK_ERROR),
+                                      NameB});
+                   },
+                   [] { return NameB; }},
+        FilterCase{"InvalidBlockDropsItsGroup",
+                   [] { return Joined({Flagged(Name, 2, V4L2_RDS_BLOCK_INVALID), Name}); }, [] { return Name; }},
+        FilterCase{"CorrectedBlocksCount", [] { return Flagged(Name, 3, V4L2_RDS_BLOCK_CORRECTED); },
+                   [] { return Flagged(Name, 3, V4L2_RDS_BLOCK_CORRECTED); }},
+        FilterCase{"MissingBlockDropsItsGroup",
+                   [] { return Joined({Slice(Name, 0, 2), Slice(Name, 3, 1), Slice(Name, 0, 3), Slice(Name, 3, 1)}); },
+                   [] { return Name; }},
+        FilterCase{"BlockAOutOfTurnBeginsTheNextGroup",
+                   [] { return Joined({Slice(Name, 0, 3), NameB}); }, [] { return NameB; }},
+        FilterCase{"ReceptionStartingInsideAGroupWaitsForBlockA",
+                   [] { return Joined({Slice(Name, 2, 2), Slice(Name, 1, 3), NameB}); }, [] { return NameB; }}),
+    [](const testing::TestParamInfo<FilterCase>& info) { return info.param.name; });
+
+TEST(RdsNameTest, HostileGroupsNeverReachTheDecoderWhileTheNameDoes)
+{
+    RdsName name;
+    for (const RdsBlocks& blocks : {RdsLongTrafficMessage(Pi), RdsOtherNetworks(Pi, 21), RdsNameGroups(Pi, "SOLVANE"),
+                                    RdsLongTrafficMessage(Pi)}) {
+        for (const v4l2_rds_data& block : blocks)
+            name.Add(block);
+    }
+    EXPECT_EQ(name.Text(), "SOLVANE");
+    EXPECT_EQ(name.GroupsDecoded(0), 8u);
+    EXPECT_EQ(name.GroupsDecoded(8), 0u);
+    EXPECT_EQ(name.GroupsDecoded(14), 0u);
+}
+
+TEST(RdsNameTest, ResetForgetsAGroupBegunBeforeTheRetune)
+{
+    const RdsBlocks first = RdsNameGroups(Pi, "SOLVANE");
+    RdsName name;
+    for (const v4l2_rds_data& block : Slice(first, 0, 2))
+        name.Add(block);
+    name.Reset();
+    for (const v4l2_rds_data& block : Slice(first, 2, 2))
+        name.Add(block);
+    EXPECT_EQ(name.GroupsDecoded(0), 0u);
+}
+
+}
