@@ -25,6 +25,10 @@ int FakeRadioDevice::Open(const std::string& path, int& error)
         error = ENOENT;
         return -1;
     }
+    if (m_setup.openError) {
+        error = m_setup.openError;
+        return -1;
+    }
     error = 0;
     m_open.insert(m_nextDescriptor);
     return m_nextDescriptor++;
@@ -40,7 +44,8 @@ void FakeRadioDevice::Close(int descriptor)
 long FakeRadioDevice::Read(int descriptor, void* buffer, std::size_t size, int& error)
 {
     std::lock_guard lock(m_mutex);
-    error = m_dead.count(descriptor) ? ENODEV : !m_open.count(descriptor) ? EBADF : 0;
+    ++m_reads;
+    error = m_dead.count(descriptor) ? ENODEV : !m_open.count(descriptor) ? EBADF : !m_setup.rdsCapture ? EINVAL : 0;
     if (!error && size < sizeof(v4l2_rds_data))
         error = EINVAL;
     if (error)
@@ -111,7 +116,7 @@ int FakeRadioDevice::Ioctl(int descriptor, unsigned long request, void* argument
         std::strcpy(reinterpret_cast<char*>(cap->driver), "fake-radio");
         std::strcpy(reinterpret_cast<char*>(cap->card), "Fake FM Radio");
         cap->device_caps = (m_setup.radio ? V4L2_CAP_RADIO | V4L2_CAP_TUNER : V4L2_CAP_VIDEO_CAPTURE)
-            | (m_setup.seek != Seek::None ? V4L2_CAP_HW_FREQ_SEEK : 0);
+            | (m_setup.seek != Seek::None ? V4L2_CAP_HW_FREQ_SEEK : 0) | (m_setup.rdsCapture ? V4L2_CAP_RDS_CAPTURE : 0);
         cap->capabilities = cap->device_caps | V4L2_CAP_DEVICE_CAPS;
         return 0;
     }
@@ -170,7 +175,11 @@ int FakeRadioDevice::HardwareSeek(void* argument, std::unique_lock<std::mutex>& 
     case Seek::None:
         return ENOTTY;
     case Seek::Refuses:
-        return EINVAL;
+        return m_setup.seekError;
+    case Seek::FailsOnce:
+        if (++m_seeks == 1)
+            return m_setup.seekError;
+        break;
     case Seek::StaysPut:
         return 0;
     case Seek::Blocks:
@@ -244,6 +253,12 @@ std::vector<unsigned long> FakeRadioDevice::RequestLog() const
 {
     std::lock_guard lock(m_mutex);
     return m_log;
+}
+
+int FakeRadioDevice::Reads() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_reads;
 }
 
 std::uint32_t FakeRadioDevice::SeekRangeLow() const

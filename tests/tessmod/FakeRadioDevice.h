@@ -2,6 +2,7 @@
 
 #include "v4l2/DeviceIo.h"
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -19,7 +20,8 @@ public:
     enum class Seek {
         None,      // no V4L2_CAP_HW_FREQ_SEEK
         Finds,     // seeks to the next station in the range, ENODATA past its edge
-        Refuses,   // EINVAL
+        Refuses,   // seekError
+        FailsOnce, // seekError the first time, then like Finds
         StaysPut,  // answers 0 but leaves the frequency alone
         Blocks,    // like Finds, once Release() is called
     };
@@ -34,6 +36,7 @@ public:
         bool radio = true;
         Seek seek = Seek::None;
         std::uint32_t seekCapability = 0;
+        int seekError = EINVAL;
         bool muteControl = true;
         // Stations in 10 kHz units; the signal falls from full on a station
         // to none 50 kHz away.
@@ -43,6 +46,11 @@ public:
         // Stations (10 kHz units) sending an RDS name: each read while
         // tuned exactly there gives the name, in 0A groups.
         std::map<std::int32_t, std::string> rdsNames{};
+        // V4L2_CAP_RDS_CAPTURE; without it the node refuses reads.
+        bool rdsCapture = true;
+        // The node is there but refuses to open with this errno value
+        // (EACCES, EBUSY); 0 opens.
+        int openError = 0;
     };
 
     explicit FakeRadioDevice(Setup setup);
@@ -60,6 +68,7 @@ public:
     int OpenDescriptors() const;
     int Requests(unsigned long request) const;
     std::vector<unsigned long> RequestLog() const;
+    int Reads() const;
     // The last hardware seek asked for.
     std::uint32_t SeekRangeLow() const;
     std::uint32_t SeekRangeHigh() const;
@@ -94,7 +103,9 @@ private:
     std::uint32_t m_frequency;
     bool m_muted = false;
     std::vector<unsigned long> m_log;
+    int m_reads = 0;
     std::uint32_t m_seekLow = 0;
     std::uint32_t m_seekHigh = 0;
     bool m_seekWrap = false;
+    int m_seeks = 0;
 };

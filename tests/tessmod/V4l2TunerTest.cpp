@@ -343,6 +343,16 @@ TEST_F(V4l2TunerTest, StationNameFromRdsWhileOnAndTunedThere)
     EXPECT_EQ(m_tuner->StationText(), "ALPHA");
 }
 
+TEST_F(V4l2TunerTest, RadioWithoutRdsCaptureIsNeverReadFrom)
+{
+    Make({.stations = {9500}, .rdsNames = {{9500, "ALPHA"}}, .rdsCapture = false});
+    m_tuner->SetMode(1);
+    m_tuner->SetFrequency(0, 9500);
+    EXPECT_EQ(m_tuner->GetSignal(), 100);
+    EXPECT_EQ(m_tuner->StationText(), "");
+    EXPECT_EQ(m_device->Reads(), 0);
+}
+
 struct RetuneCase {
     const char* name;
     Seek seek;
@@ -438,17 +448,43 @@ INSTANTIATE_TEST_SUITE_P(Scans, V4l2TunerOwnScanTest,
                                          ScanCase{"DownPastTheBottomEdgeWraps", 8790, Down, 10700}),
                          [](const testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
 
-TEST_F(V4l2TunerTest, RefusedHardwareSeekIsNotAskedAgain)
+struct SeekFailureCase {
+    const char* name;
+    Seek seek;
+    int error;
+    int seeksAskedInTwoScans;
+};
+
+void PrintTo(const SeekFailureCase& failure, std::ostream* os)
 {
-    Make({.seek = Seek::Refuses, .stations = {9300, 9700}});
+    *os << failure.name;
+}
+
+class V4l2TunerSeekFailureTest : public V4l2TunerTest, public testing::WithParamInterface<SeekFailureCase> {};
+
+// A seek the driver does not support is not asked again; one that failed
+// for the moment (another program's seek, a time-out) gives way to the
+// module's own scan for that scan only.
+TEST_P(V4l2TunerSeekFailureTest, FailedSeekFallsBackToTheOwnScan)
+{
+    Make({.seek = GetParam().seek, .seekError = GetParam().error, .stations = {9300, 9700}});
     m_tuner->SetMode(1);
     m_tuner->SetFrequency(0, 9000);
     Scan(Up);
     EXPECT_EQ(m_tuner->GetFrequency(0), 9300);
     Scan(Up);
     EXPECT_EQ(m_tuner->GetFrequency(0), 9700);
-    EXPECT_EQ(m_device->Requests(VIDIOC_S_HW_FREQ_SEEK), 1);
+    EXPECT_EQ(m_device->Requests(VIDIOC_S_HW_FREQ_SEEK), GetParam().seeksAskedInTwoScans);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, V4l2TunerSeekFailureTest,
+    testing::Values(SeekFailureCase{"InvalidIsNotAskedAgain", Seek::Refuses, EINVAL, 1},
+                    SeekFailureCase{"UnknownRequestIsNotAskedAgain", Seek::Refuses, ENOTTY, 1},
+                    SeekFailureCase{"BusyIsAskedAgainNextScan", Seek::FailsOnce, EBUSY, 2},
+                    SeekFailureCase{"TimedOutIsAskedAgainNextScan", Seek::FailsOnce, ETIMEDOUT, 2},
+                    SeekFailureCase{"InputOutputErrorIsAskedAgainNextScan", Seek::FailsOnce, EIO, 2}),
+    [](const testing::TestParamInfo<SeekFailureCase>& info) { return info.param.name; });
 
 TEST_F(V4l2TunerTest, HardwareSeekIsBoundedToTheBandAndWrapsThere)
 {
@@ -634,6 +670,52 @@ TEST_F(TunerChoiceTest, NamedRadioThatCannotBeOpenedIsNotReplacedBySimulation)
     EXPECT_EQ(simulated->Kind(), 1);
     EXPECT_EQ(simulated->HaveRadio(), 1);
 }
+
+struct UnopenedCase {
+    const char* name;
+    FakeRadioDevice::Setup device;
+    TunerSettings settings;
+    std::int32_t kind;
+    const char* said;
+};
+
+void PrintTo(const UnopenedCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class TunerChoiceUnopenedTest : public TunerChoiceTest, public testing::WithParamInterface<UnopenedCase> {};
+
+// A radio that is there but refuses to open leaves the simulated tuner
+// playing: said once, on standard error, with what would let it open.
+TEST_P(TunerChoiceUnopenedTest, SaysWhyTheSimulatedTunerPlays)
+{
+    Touch("radio0");
+    FakeRadioDevice::Setup setup = GetParam().device;
+    setup.node = (m_folder / "radio0").string();
+    FakeRadioDevice device(setup);
+    testing::internal::CaptureStderr();
+    const std::unique_ptr<Tuner> tuner = MakeTuner(GetParam().settings, device, m_folder.string());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(tuner->Kind(), GetParam().kind);
+    if (*GetParam().said)
+        EXPECT_EQ(said, "Tessmod: " + setup.node + GetParam().said + "\n");
+    else
+        EXPECT_EQ(said, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radios, TunerChoiceUnopenedTest,
+    testing::Values(
+        UnopenedCase{"PermissionDenied", {.openError = EACCES}, {}, 1,
+                     " does not open (Permission denied): the simulated tuner plays; the user needs read and write "
+                     "access to it (the group video)"},
+        UnopenedCase{"HeldByAnotherProgram", {.openError = EBUSY}, {}, 1,
+                     " does not open (Device or resource busy): the simulated tuner plays; another program holds it"},
+        UnopenedCase{"NoRadioReceiver", {.radio = false}, {}, 1, ""},
+        UnopenedCase{"SimulatedByChoice", {.openError = EACCES}, {.tuner = "simulated"}, 1, ""},
+        UnopenedCase{"RadioOpens", {}, {}, 2, ""}),
+    [](const testing::TestParamInfo<UnopenedCase>& info) { return info.param.name; });
 
 TEST_F(TunerChoiceTest, SoundFromTheSettingOrNone)
 {

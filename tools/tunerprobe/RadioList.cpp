@@ -63,6 +63,7 @@ void Describe(std::ostream& out, const std::string& node, const RadioDescription
     out << "  tuned as " << Megahertz(band.low) << "-" << Megahertz(band.high) << " MHz in steps of "
         << band.step * 10 << " kHz\n";
     out << "  scan: " << SeekText(radio) << "\n";
+    out << "  RDS: " << (radio.rds ? "the station's name" : "none (no RDS capture)") << "\n";
     const std::string capture = ChosenCaptureDevice(settings, node);
     out << "  sound: "
         << (capture.empty() ? "no capture device (a radio wired to the line input needs none)"
@@ -93,8 +94,13 @@ int ListRadios(std::ostream& out)
 
     const std::string chosen = ChosenRadioNode(settings, *io);
     if (chosen.empty()) {
-        out << "the radio module uses the simulated tuner"
-            << (settings.tuner == SimulatedTunerName ? " (SOLVANE_TUNER=simulated)\n" : " (no radio opens)\n");
+        const std::optional<UnopenedRadio> unopened =
+            settings.tuner.empty() ? FirstUnopenedRadio(*io) : std::nullopt;
+        if (unopened)
+            out << "the radio module uses the simulated tuner: " << UnopenedRadioNotice(*unopened) << "\n";
+        else
+            out << "the radio module uses the simulated tuner"
+                << (settings.tuner == SimulatedTunerName ? " (SOLVANE_TUNER=simulated)\n" : " (no radio opens)\n");
         return 1;
     }
     V4l2Radio radio(*io);

@@ -84,6 +84,7 @@ int V4l2Radio::Describe()
     m_description.card = Text(capability.card, sizeof capability.card);
     m_description.driver = Text(capability.driver, sizeof capability.driver);
     m_description.hardwareSeek = (caps & V4L2_CAP_HW_FREQ_SEEK) != 0;
+    m_description.rds = (caps & V4L2_CAP_RDS_CAPTURE) != 0;
 
     v4l2_tuner tuner{};
     tuner.index = 0;

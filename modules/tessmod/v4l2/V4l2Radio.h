@@ -15,6 +15,8 @@ struct RadioDescription {
     std::string driver;
     // V4L2_CAP_HW_FREQ_SEEK.
     bool hardwareSeek = false;
+    // V4L2_CAP_RDS_CAPTURE: RDS blocks come from reading the node.
+    bool rds = false;
     // The tuner's V4L2_TUNER_CAP_* flags (seek modes, stereo, RDS).
     std::uint32_t tunerCapability = 0;
     // The FM band: its units are 62.5 Hz when lowUnits, else 62.5 kHz.

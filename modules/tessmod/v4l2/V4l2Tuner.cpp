@@ -216,10 +216,9 @@ std::uint32_t V4l2Tuner::Units(std::int32_t frequency) const
     return ToDeviceUnits(frequency, m_radio.Description().lowUnits);
 }
 
-// A driver without RDS refuses the read; that costs one call each time.
 void V4l2Tuner::ListenRds()
 {
-    if (!m_on || !DeviceIdle())
+    if (!m_on || !DeviceIdle() || !m_radio.Description().rds)
         return;
     std::vector<v4l2_rds_data> blocks;
     const int error = m_radio.ReadRds(blocks);

@@ -37,11 +37,13 @@ struct ListeningPace {
 // while the caller's Qt events are delivered; while it runs, the device is
 // left to the worker and the calls answer from what the module knows,
 // applying any change once the seek is back. A driver that refuses the
-// seek, or accepts it without moving, gets the module's own scan
-// (SoftwareSeek) from then on.
+// seek as unsupported, or accepts it without moving, gets the module's own
+// scan (SoftwareSeek) from then on; a seek that failed otherwise (busy,
+// timed out) gives way to the own scan for that scan only.
 //
-// RDS is read from the device, without waiting, whenever the caller asks
-// for the signal or the name, and is forgotten on every retune.
+// RDS is read from a device that offers it (V4L2_CAP_RDS_CAPTURE), without
+// waiting, whenever the caller asks for the signal or the name, and is
+// forgotten on every retune.
 //
 // When the device goes away (ENODEV, a USB radio pulled out), every call
 // answers from what the module knows and the next call opens the node again,
@@ -113,6 +115,7 @@ private:
     std::int32_t m_scanStart = 0;
     int m_edgesPassed = 0;
     bool m_hardwareSeekUsable = false;
+    bool m_ownScanThisTime = false;
     std::optional<SoftwareSeek> m_softwareSeek;
     std::vector<QEventLoop*> m_waits;
 

@@ -40,6 +40,7 @@ std::int32_t V4l2Tuner::AutoScan(std::int32_t direction)
     m_scanStart = m_frequency;
     m_edgesPassed = 0;
     m_softwareSeek.reset();
+    m_ownScanThisTime = false;
     if (takingOver && m_workerRunning)
         m_deviceStale = true;
     RunScan();
@@ -58,7 +59,7 @@ void V4l2Tuner::RunScan()
                 FinishHardwareSeek();
         } else if (!DeviceReady()) {
             EndScan();
-        } else if (m_hardwareSeekUsable) {
+        } else if (m_hardwareSeekUsable && !m_ownScanThisTime) {
             StartHardwareSeek();
         } else if (!m_softwareSeek) {
             StartSoftwareSeek();
@@ -144,9 +145,14 @@ void V4l2Tuner::FinishHardwareSeek()
         SeekFromTheOtherEdge();
         return;
     }
-    // Refused, or accepted without moving: the module scans by itself from
-    // now on, starting where the tuner is.
-    m_hardwareSeekUsable = false;
+    // Refused as unsupported, or accepted without moving: the module scans
+    // by itself from now on. Any other failure (another program's seek
+    // holding the tuner, a time-out) may pass: the module scans by itself
+    // this time only. Either scan starts where the tuner is.
+    if (error == 0 || error == EINVAL || error == ENOTTY)
+        m_hardwareSeekUsable = false;
+    else
+        m_ownScanThisTime = true;
     SyncDevice();
 }
 
