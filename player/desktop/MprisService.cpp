@@ -1,6 +1,6 @@
 #include "MprisService.h"
 
-#include "MprisAdaptors.h"
+#include "MprisObject.h"
 
 #include <QDBusMessage>
 
@@ -17,10 +17,8 @@ MprisService::MprisService(TfrmRadio& radio, QDBusConnection bus) : m_bus(std::m
     if (!m_bus.isConnected())
         return;
     m_player = std::make_unique<MediaPlayer>(radio);
-    m_object = std::make_unique<QObject>();
-    new MprisRootAdaptor(m_object.get(), *m_player);
-    new MprisPlayerAdaptor(m_object.get(), *m_player);
-    if (m_bus.registerObject(ObjectPath, m_object.get(), QDBusConnection::ExportAdaptors)) {
+    m_object = std::make_unique<MprisObject>(*m_player);
+    if (m_bus.registerVirtualObject(ObjectPath, m_object.get())) {
         if (m_bus.registerService(ServiceName))
             m_published = true;
         else

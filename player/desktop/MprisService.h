@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class MprisObject;
 class TfrmRadio;
 
 // The radio face on the session bus as the MPRIS 2 media player
@@ -29,6 +30,6 @@ private:
     // Only while on the bus: off it, the face is not read once more than
     // it was before.
     std::unique_ptr<MediaPlayer> m_player;
-    std::unique_ptr<QObject> m_object;
+    std::unique_ptr<MprisObject> m_object;
     bool m_published = false;
 };
