@@ -219,17 +219,14 @@ TEST_F(RtlTcpServerTest, GreetsAsADongleWithAnR820T)
 }
 
 // Samples come at the rate asked for, not as fast as the socket takes
-// them; a busy machine may slow them, never speed them up.
+// them; a busy machine may slow them down, never speed them up.
 TEST_F(RtlTcpServerTest, PacesTheSamplesAtTheRate)
 {
     for (unsigned rate : {2'048'000u, 1'024'000u}) {
         const auto client = Tuned(99'450'000, rate);
         const auto start = Clock::now();
-        const std::size_t got = client->Read(rate * 2, 4s).size();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        EXPECT_EQ(got, rate * 2);
-        EXPECT_GT(seconds, 0.85) << rate;
-        EXPECT_LT(seconds, 2.0) << rate;
+        EXPECT_EQ(client->Read(rate * 2, 10s).size(), rate * 2) << rate;
+        EXPECT_GT(std::chrono::duration<double>(Clock::now() - start).count(), 0.9) << rate;
     }
 }
 
