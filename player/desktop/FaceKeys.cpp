@@ -5,6 +5,8 @@
 #include <QKeySequence>
 #include <QStringList>
 
+#include <span>
+
 namespace {
 
 struct KeyBinding {
@@ -53,6 +55,10 @@ const KeyBinding Bindings[] = {
     {Qt::Key_8, None, {FaceKeyAction::Row, 7}},
     {Qt::Key_9, None, {FaceKeyAction::Row, 8}},
     {Qt::Key_0, None, {FaceKeyAction::Row, 9}},
+    // The number row has no keys for 11 and 12 that are free on every
+    // layout; F11 and F12 say their rows' numbers.
+    {Qt::Key_F11, None, {FaceKeyAction::Row, 10}},
+    {Qt::Key_F12, None, {FaceKeyAction::Row, 11}},
     {Qt::Key_F1, None, {FaceKeyAction::Help}},
 };
 
@@ -117,7 +123,7 @@ QString FaceKeysHelp()
         {"Volume Down", VolumeKeys(-1)},
         {"Mute On/Off", ControlKeys(Slot::Mute)},
         {"Earphone / Speaker", ControlKeys(Slot::Output)},
-        {"Channels 1 to 10 of the page", QStringLiteral("1 ... 9, 0")},
+        {"Channels 1 to 12 of the page", QStringLiteral("1 ... 9, 0, F11, F12")},
         {"Previous / next page", ControlKeys(Slot::PreviousPage) + QStringLiteral(" / ") + ControlKeys(Slot::NextPage)},
         {"Store Station", ControlKeys(Slot::Store)},
         {"Edit Stations", ControlKeys(Slot::Edit)},
@@ -125,8 +131,29 @@ QString FaceKeysHelp()
         {"Exit", ControlKeys(Slot::Exit)},
         {"This help", KeysOf(FaceKeyAction::Help, -1)},
     };
+    // The dialogs' keys are their own (the dialogs handle them), listed
+    // here so that one box tells every key.
+    const Line stationList[] = {
+        {"Select the channel above / below", QStringLiteral("Up / Down")},
+        {"Previous / next page", QStringLiteral("PgUp / PgDown")},
+        {"Add a channel", QStringLiteral("Ins")},
+        {"Edit the selected channel", QStringLiteral("F2")},
+        {"Delete the selected channel", QStringLiteral("Del")},
+        {"Save / Cancel", QStringLiteral("Enter / Esc")},
+    };
+    const Line store[] = {
+        {"Channel up / down", QStringLiteral("Up / Down")},
+        {"Store / Cancel", QStringLiteral("Enter / Esc")},
+    };
     QStringList text{QStringLiteral("Keys of the radio face:"), QString()};
-    for (const Line& line : lines)
-        text << QLatin1String(line.what) + QStringLiteral(": ") + line.keys;
+    const auto add = [&text](std::span<const Line> part) {
+        for (const Line& line : part)
+            text << QLatin1String(line.what) + QStringLiteral(": ") + line.keys;
+    };
+    add(lines);
+    text << QString() << QStringLiteral("In the station list:");
+    add(stationList);
+    text << QString() << QStringLiteral("In the store dialog:");
+    add(store);
     return text.join(QLatin1Char('\n'));
 }

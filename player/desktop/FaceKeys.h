@@ -12,7 +12,7 @@ enum class FaceKeyAction {
     Control,     // the command of a face control, target its slot
     VolumeUp,    // the "Volume Up" button
     VolumeDown,  // the "Volume Down" button
-    Row,         // a row of the channel list on the page shown, target 0 to 9
+    Row,         // a row of the channel list on the page shown, target 0 to 11
     Help,        // the box that lists the keys
 };
 
@@ -37,5 +37,6 @@ QString VolumeKeys(int direction);
 // A control's hint followed by its keys: "Tune Up (Right)".
 QString HintWithKeys(const QString& hint, const QString& keys);
 
-// The text of the help box: every key and what it does.
+// The text of the help box: every key of the face and of its dialogs, and
+// what it does.
 QString FaceKeysHelp();

@@ -103,6 +103,22 @@ TEST_F(FaceKeyboardTest, DigitSelectsTheRowOfThePageShown)
     EXPECT_FALSE(radio.isMinimized());
 }
 
+// Every row of a page has a key: F11 and F12 reach rows 11 and 12, on any
+// page (channel n holds 87.50 + n * 0.10 MHz).
+TEST_F(FaceKeyboardTest, F11AndF12SelectTheLastRowsOfThePageShown)
+{
+    On(24);
+    Key(Qt::Key_F11);
+    EXPECT_TRUE(Logged(ModuleLog(), "SetFrequency(0, 8860)"));
+    Key(Qt::Key_F12);
+    EXPECT_TRUE(Logged(ModuleLog(), "SetFrequency(0, 8870)"));
+    Key(Qt::Key_BracketRight);
+    module->ClearLog();
+    Key(Qt::Key_F12);
+    EXPECT_EQ(ModuleLog(), (std::vector<std::string>{"SetFrequency(0, 8990)", "GetFrequency(0)"}));
+    EXPECT_TRUE(Readout(QStringLiteral("89.90")));
+}
+
 TEST_F(FaceKeyboardTest, SwitchesAsTheirControlsDo)
 {
     TfrmRadio& radio = On();

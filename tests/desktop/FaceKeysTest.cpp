@@ -64,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"OneIsTheFirstRow", Qt::Key_1, No, A::Row, 0, false},
         KeyCase{"KeypadNineIsTheNinthRow", Qt::Key_9, Keypad, A::Row, 8, false},
         KeyCase{"ZeroIsTheTenthRow", Qt::Key_0, No, A::Row, 9, false},
+        KeyCase{"F11IsTheEleventhRow", Qt::Key_F11, No, A::Row, 10, false},
+        KeyCase{"F12IsTheTwelfthRow", Qt::Key_F12, No, A::Row, 11, false},
+        KeyCase{"ShiftF12IsNothing", Qt::Key_F12, Shift, A::None, -1, false},
         KeyCase{"OpeningBracketIsThePreviousPage", Qt::Key_BracketLeft, No, A::Control, Slot::PreviousPage, false},
         KeyCase{"ClosingBracketIsTheNextPage", Qt::Key_BracketRight, No, A::Control, Slot::NextPage, false},
         KeyCase{"CtrlSStores", Qt::Key_S, Ctrl, A::Control, Slot::Store, false},
@@ -125,9 +128,12 @@ TEST(FaceKeyHelp, ListsEveryCommandWithItsKeys)
     for (const char* line :
          {"Power On/Off: P", "Tune Down / Tune Up: Left / Right", "Scan Down: Shift+Left, PgDown",
           "Scan Up: Shift+Right, PgUp", "Stop Scan: Esc", "Volume Up: Up, +", "Volume Down: Down, -",
-          "Mute On/Off: M", "Earphone / Speaker: O", "Channels 1 to 10 of the page: 1 ... 9, 0",
+          "Mute On/Off: M", "Earphone / Speaker: O", "Channels 1 to 12 of the page: 1 ... 9, 0, F11, F12",
           "Previous / next page: [ / ]", "Store Station: Ctrl+S", "Edit Stations: Ctrl+E", "Minimize: Ctrl+M",
-          "Exit: Ctrl+Q, Alt+F4", "This help: F1"})
+          "Exit: Ctrl+Q, Alt+F4", "This help: F1", "In the station list:",
+          "Select the channel above / below: Up / Down", "Previous / next page: PgUp / PgDown", "Add a channel: Ins",
+          "Edit the selected channel: F2", "Delete the selected channel: Del", "Save / Cancel: Enter / Esc",
+          "In the store dialog:", "Channel up / down: Up / Down", "Store / Cancel: Enter / Esc"})
         EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
 }
 
