@@ -69,6 +69,6 @@ std::unique_ptr<Tuner> MakeTuner(const TunerSettings& settings, DeviceIo& io, co
             StandardScanInterval, std::move(names));
     }
     const std::string capture = ChosenCaptureDevice(settings, node);
-    return std::make_unique<V4l2Tuner>(io, node, RegionBand(ChosenRegion(settings)),
+    return std::make_unique<V4l2Tuner>(io, node, ChosenRegion(settings),
                                        capture.empty() ? nullptr : MakeAlsaSoundLoop(capture, settings.output));
 }

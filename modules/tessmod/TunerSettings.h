@@ -9,9 +9,9 @@
 //   SOLVANE_TUNER         "simulated", or the radio node to use
 //                         ("/dev/radio1"); unset: the first V4L2 radio that
 //                         opens, else the simulated tuner
-//   SOLVANE_TUNER_REGION  "world" (87.50-108.00 MHz), "america"
-//                         (88.10-107.90), "japan" (76.00-90.00) or "oirt"
-//                         (65.00-74.00); unset or unknown: from the locale
+//   SOLVANE_TUNER_REGION  "world", "america", "japan" or "oirt" (their
+//                         bands in TuningBand.cpp); unset or unknown: from
+//                         the locale
 //   SOLVANE_TUNER_SOUND   the ALSA capture device carrying the radio's sound,
 //                         or "none"; unset: the radio's own USB sound card
 //   SOLVANE_TUNER_OUTPUT  the ALSA device the sound is played on; unset:

@@ -11,28 +11,36 @@ struct TunerBand {
     std::int32_t step;
 };
 
-// The four FM bands the radio face's scale knows, with the step of the
-// regions that use them.
+// The regions of the FM band plans. Each has a band of the four the radio
+// face's scale draws, and its real plan, which tuning and scanning follow.
 enum class BandRegion { World, NorthAmerica, Japan, Oirt };
 
+// The region's band plan: its edges and the step between its channels,
+// which lie on a raster counted from the low edge.
 TunerBand RegionBand(BandRegion region);
+
+// The band the face's scale draws for the region, with the plan's step.
+TunerBand ScaleBand(BandRegion region);
 
 // A region named by the module's setting: "world", "america", "japan" or
 // "oirt", in any case; nothing for any other text.
 std::optional<BandRegion> RegionFromName(std::string_view name);
 
 // The region of a country named by its ISO 3166 code ("JP", "US"): Japan
-// and North America have bands of their own, everywhere else the world
-// band applies.
+// has a band of its own, the countries and territories of the Americas
+// share the North American plan (save France's, which keep France's),
+// everywhere else the world band applies.
 BandRegion RegionOfCountry(std::string_view countryCode);
 
-// The part of the band the device covers (device edges in 10 kHz units);
-// nothing when the device covers none of it.
-std::optional<TunerBand> ClippedBand(TunerBand band, std::int32_t deviceLow, std::int32_t deviceHigh);
+// The band a device tunes (its edges in 10 kHz units): the part of the
+// region's plan the device covers, edges the device cuts moved onto the
+// plan's raster; else the world plan's part; else whatever FM the device
+// has.
+TunerBand BandOnDevice(BandRegion region, std::int32_t deviceLow, std::int32_t deviceHigh);
 
-// The band a device tunes: the region's band where the device covers it,
-// else the world band, else whatever FM the device has.
-TunerBand BandOnDevice(TunerBand region, std::int32_t deviceLow, std::int32_t deviceHigh);
+// The scale band of the plan BandOnDevice takes, cut to the device's edges,
+// with that plan's step: the band the module reports to the face.
+TunerBand ScaleOnDevice(BandRegion region, std::int32_t deviceLow, std::int32_t deviceHigh);
 
 // The next frequency of the band's step raster (counted from its low edge)
 // in the direction (1 up, 0 down), wrapping from one edge to the other.

@@ -74,11 +74,17 @@ TEST(TuningBandTest, RegionsFromTheSettingAndTheCountry)
     EXPECT_EQ(RegionFromName("world"), BandRegion::World);
     EXPECT_EQ(RegionFromName("mars"), std::nullopt);
     EXPECT_EQ(RegionFromName(""), std::nullopt);
-    EXPECT_EQ(RegionOfCountry("JP"), BandRegion::Japan);
-    EXPECT_EQ(RegionOfCountry("US"), BandRegion::NorthAmerica);
-    EXPECT_EQ(RegionOfCountry("CA"), BandRegion::NorthAmerica);
-    EXPECT_EQ(RegionOfCountry("DE"), BandRegion::World);
-    EXPECT_EQ(RegionOfCountry(""), BandRegion::World);
+    // The Americas share the North American raster, France's territories
+    // there excepted.
+    const std::pair<const char*, BandRegion> countries[] = {
+        {"JP", BandRegion::Japan},        {"jp", BandRegion::Japan},        {"US", BandRegion::NorthAmerica},
+        {"CA", BandRegion::NorthAmerica}, {"MX", BandRegion::NorthAmerica}, {"PR", BandRegion::NorthAmerica},
+        {"BR", BandRegion::NorthAmerica}, {"AR", BandRegion::NorthAmerica}, {"JM", BandRegion::NorthAmerica},
+        {"VE", BandRegion::NorthAmerica}, {"GP", BandRegion::World},        {"DE", BandRegion::World},
+        {"RU", BandRegion::World},        {"", BandRegion::World},          {"USA", BandRegion::World},
+    };
+    for (const auto& [country, region] : countries)
+        EXPECT_EQ(RegionOfCountry(country), region) << country;
 }
 
 TEST(SoftwareSeekTest, LeavesTheStationItStartsOnAndStopsAtThePeakOfTheNext)
@@ -148,7 +154,7 @@ protected:
     }
 
 
-    void Make(FakeRadioDevice::Setup setup, TunerBand region = World)
+    void Make(FakeRadioDevice::Setup setup, BandRegion region = BandRegion::World)
     {
         m_tuner.reset();
         m_device = std::make_unique<FakeRadioDevice>(std::move(setup));
@@ -189,12 +195,15 @@ protected:
 
 struct BandCase {
     const char* name;
-    TunerBand region;
+    BandRegion region;
     bool lowUnits;
     bool enumeratesBands;
     std::int32_t deviceLow;
     std::int32_t deviceHigh;
+    // The band reported to the face: its scale's edges and the step.
     std::array<std::int32_t, 3> location;
+    // The band tuned and scanned.
+    TunerBand tuned;
 };
 
 void PrintTo(const BandCase& band, std::ostream* os)
@@ -204,7 +213,7 @@ void PrintTo(const BandCase& band, std::ostream* os)
 
 class V4l2TunerBandTest : public V4l2TunerTest, public testing::WithParamInterface<BandCase> {};
 
-TEST_P(V4l2TunerBandTest, ReportsTheRegionsBandClippedToTheDevice)
+TEST_P(V4l2TunerBandTest, TunesTheRegionsPlanAndReportsItsScaleClippedToTheDevice)
 {
     const BandCase& row = GetParam();
     Make({.lowUnits = row.lowUnits, .bandLow = row.deviceLow, .bandHigh = row.deviceHigh,
@@ -212,24 +221,37 @@ TEST_P(V4l2TunerBandTest, ReportsTheRegionsBandClippedToTheDevice)
          row.region);
     EXPECT_EQ(m_tuner->HaveRadio(), 1);
     EXPECT_EQ(Location(), row.location);
+    EXPECT_EQ(m_tuner->Band().low, row.tuned.low);
+    EXPECT_EQ(m_tuner->Band().high, row.tuned.high);
+    EXPECT_EQ(m_tuner->Band().step, row.tuned.step);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bands, V4l2TunerBandTest,
     testing::Values(
-        BandCase{"WorldOnAWideTuner", World, true, true, 6400, 10800, {8750, 10800, 5}},
-        BandCase{"AmericaOnAWideTuner", RegionBand(BandRegion::NorthAmerica), true, true, 6400, 10800,
-                 {8810, 10790, 10}},
-        BandCase{"JapanOnAWideTuner", RegionBand(BandRegion::Japan), false, false, 7600, 10800, {7600, 9000, 10}},
-        BandCase{"JapanOnAEuropeanTuner", RegionBand(BandRegion::Japan), false, false, 8750, 10800,
-                 {8750, 9000, 10}},
-        BandCase{"WorldOnANarrowTuner", World, true, false, 8800, 10600, {8800, 10600, 5}},
-        BandCase{"OirtWithoutItsBandFallsBackToTheWorldBand", RegionBand(BandRegion::Oirt), true, true, 7600,
-                 10800, {8750, 10800, 5}},
+        BandCase{"WorldOnAWideTuner", BandRegion::World, true, true, 6400, 10800, {8750, 10800, 5}, {8750, 10800, 5}},
+        BandCase{"AmericaOnAWideTuner", BandRegion::NorthAmerica, true, true, 6400, 10800, {8810, 10790, 20},
+                 {8810, 10790, 20}},
+        // A tuner from 88.2 MHz: the channels stay on the odd tenths.
+        BandCase{"AmericaFromAnEvenTenth", BandRegion::NorthAmerica, true, false, 8820, 10800, {8820, 10790, 20},
+                 {8830, 10790, 20}},
+        BandCase{"JapanOnAWideTuner", BandRegion::Japan, false, false, 7600, 10800, {7600, 9000, 10},
+                 {7600, 9500, 10}},
+        BandCase{"JapanOnATunerEndingAt90", BandRegion::Japan, true, false, 7600, 9000, {7600, 9000, 10},
+                 {7600, 9000, 10}},
+        BandCase{"JapanOnAEuropeanTuner", BandRegion::Japan, false, false, 8750, 10800, {8750, 9000, 10},
+                 {8750, 9500, 10}},
+        BandCase{"OirtOnAWideTuner", BandRegion::Oirt, true, true, 6400, 10800, {6500, 7400, 3}, {6580, 7400, 3}},
+        BandCase{"WorldOnANarrowTuner", BandRegion::World, true, false, 8800, 10600, {8800, 10600, 5},
+                 {8800, 10600, 5}},
+        BandCase{"OirtWithoutItsBandFallsBackToTheWorldBand", BandRegion::Oirt, true, true, 7600, 10800,
+                 {8750, 10800, 5}, {8750, 10800, 5}},
         // In 62.5 kHz units the device's edges are 1402 units (87.625 MHz)
         // and 1726 units (107.875 MHz): the band ends on the 10 kHz
-        // frequencies that tune to them, never beyond.
-        BandCase{"CoarseUnitsKeepTheEdgesInside", World, false, false, 8760, 10790, {8763, 10788, 5}}),
+        // frequencies that tune to them, never beyond, and is tuned on the
+        // raster inside them.
+        BandCase{"CoarseUnitsKeepTheEdgesInside", BandRegion::World, false, false, 8760, 10790, {8763, 10788, 5},
+                 {8765, 10785, 5}}),
     [](const testing::TestParamInfo<BandCase>& info) { return info.param.name; });
 
 TEST_F(V4l2TunerTest, TunesAndReadsBackInBothUnitKinds)
@@ -265,7 +287,7 @@ TEST_F(V4l2TunerTest, SlotsOneToNineAreKeptByTheModule)
 }
 
 struct StepCase {
-    TunerBand region;
+    BandRegion region;
     std::int32_t from;
     std::int32_t direction;
     std::int32_t to;
@@ -275,21 +297,27 @@ class V4l2TunerStepTest : public V4l2TunerTest, public testing::WithParamInterfa
 
 TEST_P(V4l2TunerStepTest, StepsOnTheRegionsRasterAndWraps)
 {
-    Make({}, GetParam().region);
+    Make({.bandLow = 6400}, GetParam().region);
     m_tuner->SetFrequency(0, GetParam().from);
     EXPECT_EQ(m_tuner->OneStep(GetParam().direction), 1);
     EXPECT_EQ(m_tuner->GetFrequency(0), GetParam().to);
     EXPECT_EQ(m_device->Frequency(), GetParam().to);
 }
 
-const TunerBand America = RegionBand(BandRegion::NorthAmerica);
+constexpr BandRegion Europe = BandRegion::World;
+constexpr BandRegion America = BandRegion::NorthAmerica;
+constexpr BandRegion Japan = BandRegion::Japan;
+constexpr BandRegion Oirt = BandRegion::Oirt;
 
 INSTANTIATE_TEST_SUITE_P(Steps, V4l2TunerStepTest,
-                         testing::Values(StepCase{World, 9000, Up, 9005}, StepCase{World, 10800, Up, 8750},
-                                         StepCase{World, 8750, Down, 10800}, StepCase{World, 9123, Down, 9120},
-                                         StepCase{America, 9000, Up, 9010}, StepCase{America, 10790, Up, 8810},
-                                         StepCase{America, 8810, Down, 10790},
-                                         StepCase{America, 9015, Up, 9020}));
+                         testing::Values(StepCase{Europe, 9000, Up, 9005}, StepCase{Europe, 10800, Up, 8750},
+                                         StepCase{Europe, 8750, Down, 10800}, StepCase{Europe, 9123, Down, 9120},
+                                         StepCase{America, 9010, Up, 9030}, StepCase{America, 10790, Up, 8810},
+                                         StepCase{America, 8810, Down, 10790}, StepCase{America, 9015, Up, 9030},
+                                         StepCase{America, 9020, Down, 9010}, StepCase{Japan, 8990, Up, 9000},
+                                         StepCase{Japan, 9000, Up, 9010}, StepCase{Japan, 9500, Up, 7600},
+                                         StepCase{Oirt, 6580, Up, 6583}, StepCase{Oirt, 7000, Down, 6997},
+                                         StepCase{Oirt, 7399, Up, 6580}, StepCase{Oirt, 6500, Up, 6583}));
 
 TEST_F(V4l2TunerTest, SwitchesTheMuteControlAndTheSound)
 {
@@ -619,7 +647,7 @@ TEST_F(V4l2TunerTest, NodeThatIsNoRadioOrCannotBeOpenedHasNoRadio)
     EXPECT_EQ(m_tuner->HaveRadio(), 0);
     m_tuner.reset();
     m_device = std::make_unique<FakeRadioDevice>(FakeRadioDevice::Setup{});
-    V4l2Tuner elsewhere(*m_device, "/dev/radio7", World, nullptr);
+    V4l2Tuner elsewhere(*m_device, "/dev/radio7", BandRegion::World, nullptr);
     EXPECT_EQ(elsewhere.HaveRadio(), 0);
     EXPECT_EQ(elsewhere.SetMode(1), 1);
     EXPECT_EQ(elsewhere.AutoScan(Up), 1);

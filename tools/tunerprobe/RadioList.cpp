@@ -58,10 +58,11 @@ void Describe(std::ostream& out, const std::string& node, const RadioDescription
     out << node << ": " << radio.card << " (driver " << radio.driver << ")\n";
     out << "  FM band " << Megahertz(radio.bandLowTenKilohertz) << "-" << Megahertz(radio.bandHighTenKilohertz)
         << " MHz in units of " << (radio.lowUnits ? "62.5 Hz" : "62.5 kHz") << "\n";
-    const TunerBand band = BandOnDevice(RegionBand(ChosenRegion(settings)), radio.bandLowTenKilohertz,
-                                        radio.bandHighTenKilohertz);
+    const TunerBand band = BandOnDevice(ChosenRegion(settings), radio.bandLowTenKilohertz, radio.bandHighTenKilohertz);
+    const TunerBand scale = ScaleOnDevice(ChosenRegion(settings), radio.bandLowTenKilohertz, radio.bandHighTenKilohertz);
     out << "  tuned as " << Megahertz(band.low) << "-" << Megahertz(band.high) << " MHz in steps of "
-        << band.step * 10 << " kHz\n";
+        << band.step * 10 << " kHz; the face's scale shows " << Megahertz(scale.low) << "-"
+        << Megahertz(scale.high) << " MHz\n";
     out << "  scan: " << SeekText(radio) << "\n";
     out << "  RDS: " << (radio.rds ? "the station's name" : "none (no RDS capture)") << "\n";
     const std::string capture = ChosenCaptureDevice(settings, node);

@@ -11,16 +11,18 @@ constexpr std::int32_t Up = 1;
 
 }
 
-V4l2Tuner::V4l2Tuner(DeviceIo& io, std::string node, TunerBand regionBand, std::unique_ptr<SoundPath> sound,
+V4l2Tuner::V4l2Tuner(DeviceIo& io, std::string node, BandRegion region, std::unique_ptr<SoundPath> sound,
                      ListeningPace pace)
-    : m_node(std::move(node)), m_regionBand(regionBand), m_band(regionBand), m_radio(io),
-      m_sound(std::move(sound)), m_pace(pace)
+    : m_node(std::move(node)), m_band(RegionBand(region)), m_scale(ScaleBand(region)),
+      m_radio(io), m_sound(std::move(sound)), m_pace(pace)
 {
     m_frequency = m_band.low;
     if (m_radio.Open(m_node) != 0)
         return;
-    m_band = BandOnDevice(m_regionBand, m_radio.Description().bandLowTenKilohertz,
-                          m_radio.Description().bandHighTenKilohertz);
+    const std::int32_t deviceLow = m_radio.Description().bandLowTenKilohertz;
+    const std::int32_t deviceHigh = m_radio.Description().bandHighTenKilohertz;
+    m_band = BandOnDevice(region, deviceLow, deviceHigh);
+    m_scale = ScaleOnDevice(region, deviceLow, deviceHigh);
     m_frequency = m_band.low;
     std::uint32_t units = 0;
     if (m_radio.GetFrequency(units) == 0) {
@@ -92,9 +94,9 @@ std::int32_t V4l2Tuner::OneStep(std::int32_t direction)
 std::int32_t V4l2Tuner::GetLocation(std::int32_t, std::int32_t* low, std::int32_t* high, std::int32_t* other)
 {
     if (low)
-        *low = m_band.low;
+        *low = m_scale.low;
     if (high)
-        *high = m_band.high;
+        *high = m_scale.high;
     if (other)
         *other = m_band.step;
     return 1;

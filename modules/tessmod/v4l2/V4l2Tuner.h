@@ -28,8 +28,9 @@ struct ListeningPace {
 
 // A V4L2 radio receiver behind the module's entry points.
 //
-// The band is the region's band clipped to what the device covers, tuned
-// on the region's step raster. The frequency is kept in 10 kHz units: a
+// The module tunes and scans the region's band plan, clipped to what the
+// device covers, on the plan's step raster; it reports the band the face's
+// scale draws for the region (ScaleOnDevice). The frequency is kept in 10 kHz units: a
 // device reading that is the tuned frequency in its own units reads back as
 // that frequency, so the coarse 62.5 kHz units do not drift the readout.
 //
@@ -50,7 +51,7 @@ struct ListeningPace {
 // giving it back the frequency, the mute state and the sound.
 class V4l2Tuner : public Tuner {
 public:
-    V4l2Tuner(DeviceIo& io, std::string node, TunerBand regionBand, std::unique_ptr<SoundPath> sound,
+    V4l2Tuner(DeviceIo& io, std::string node, BandRegion region, std::unique_ptr<SoundPath> sound,
               ListeningPace pace = {});
     ~V4l2Tuner() override;
 
@@ -99,8 +100,8 @@ private:
     static constexpr int SlotCount = 9;
 
     std::string m_node;
-    TunerBand m_regionBand;
     TunerBand m_band{};
+    TunerBand m_scale{};
     V4l2Radio m_radio;
     std::unique_ptr<SoundPath> m_sound;
     ListeningPace m_pace;
