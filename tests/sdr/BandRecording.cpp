@@ -8,18 +8,34 @@
 #include <filesystem>
 #include <stdexcept>
 
+namespace {
+
+QJsonObject ReadJson(const std::string& path, const std::string& fixture)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(path + ": missing; the test fixture " + fixture + " writes it");
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(file.readAll(), &error).object();
+    if (error.error != QJsonParseError::NoError)
+        throw std::runtime_error(path + ": " + error.errorString().toStdString());
+    return object;
+}
+
+std::string Stem(unsigned rateKilo)
+{
+    return std::string(SOLVANE_SDR_RECORDINGS) + "/band-" + std::to_string(rateKilo) + "k";
+}
+
+}
+
 BandRecording LoadBandRecording(unsigned rateKilo)
 {
-    const std::string stem = std::string(SOLVANE_SDR_RECORDINGS) + "/band-" + std::to_string(rateKilo) + "k";
     BandRecording band;
-    band.path = stem + ".cu8";
-    QFile file(QString::fromStdString(stem + ".json"));
-    if (!std::filesystem::exists(band.path) || !file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(stem + ": no recording; the test fixture SdrRecordings writes it");
-    QJsonParseError error;
-    const QJsonObject sidecar = QJsonDocument::fromJson(file.readAll(), &error).object();
-    if (error.error != QJsonParseError::NoError)
-        throw std::runtime_error(stem + ".json: " + error.errorString().toStdString());
+    band.path = Stem(rateKilo) + ".cu8";
+    if (!std::filesystem::exists(band.path))
+        throw std::runtime_error(band.path + ": missing; the test fixture SdrRecordings writes it");
+    const QJsonObject sidecar = ReadJson(Stem(rateKilo) + ".json", "SdrRecordings");
     band.centreHz = sidecar["centre_hz"].toInteger();
     band.rate = static_cast<unsigned>(sidecar["rate"].toInteger());
     band.seconds = sidecar["seconds"].toDouble();
@@ -41,4 +57,13 @@ BandRecording LoadBandRecording(unsigned rateKilo)
         band.stations.push_back(station);
     }
     return band;
+}
+
+double GrRdsGroupsPerSecond(long frequencyHz)
+{
+    const std::string path = Stem(2048) + "-rds.json";
+    for (const QJsonValue& station : ReadJson(path, "SdrRdsReference")["stations"].toArray())
+        if (station["frequency_hz"].toInteger() == frequencyHz)
+            return station["groups_per_second"].toDouble();
+    throw std::runtime_error(path + ": no RDS station at " + std::to_string(frequencyHz) + " Hz");
 }

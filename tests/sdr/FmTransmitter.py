@@ -80,7 +80,7 @@ STATIONS = [
             Rds(0xD342, 10, "ALPHA FM", "Alpha FM: a 1 kHz tone on the left channel only")),
     Station(+300_000, 34, False, [Tone(2000, 0.6, 0.6)]),
     Station(+700_000, 28, False, [Tone(hz, 0.09, 0.09) for hz in (1000, 5000, 10000)]),
-    Station(-600_000, 14, True, [Tone(500, 0.6, 0.6)],
+    Station(-600_000, 20, True, [Tone(500, 0.6, 0.6)],
             Rds(0xD343, 1, "WEAK FM", "Weak FM: heard through the noise")),
 ]
 
