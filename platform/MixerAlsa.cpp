@@ -3,9 +3,11 @@
 #include "MixerWrittenVolume.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <alsa/asoundlib.h>
 
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -56,17 +58,38 @@ std::vector<std::pair<snd_mixer_elem_t*, std::string>> Sources(snd_mixer_t* mixe
     return sources;
 }
 
-void SetMuted(snd_mixer_elem_t* element, std::uint32_t value)
+// What a change is told by: the volume and the switch (first channel; -1
+// where there is none) of every playback element, in the element order.
+std::vector<long> PlaybackValues(snd_mixer_t* mixer)
 {
-    if (snd_mixer_selem_has_playback_switch(element))
-        snd_mixer_selem_set_playback_switch_all(element, value != 0 ? 0 : 1);
+    std::vector<long> values;
+    for (snd_mixer_elem_t* e = snd_mixer_first_elem(mixer); e; e = snd_mixer_elem_next(e)) {
+        if (!IsPlayback(e))
+            continue;
+        long volume = -1;
+        int on = -1;
+        if (snd_mixer_selem_has_playback_volume(e))
+            snd_mixer_selem_get_playback_volume(e, FirstChannel, &volume);
+        if (snd_mixer_selem_has_playback_switch(e))
+            snd_mixer_selem_get_playback_switch(e, FirstChannel, &on);
+        values.push_back(volume);
+        values.push_back(on);
+    }
+    return values;
+}
+
+// Whether the element took the value.
+bool SetMuted(snd_mixer_elem_t* element, std::uint32_t value)
+{
+    return snd_mixer_selem_has_playback_switch(element)
+        && snd_mixer_selem_set_playback_switch_all(element, value != 0 ? 0 : 1) == 0;
 }
 
 // The "default" ALSA mixer. Elements are looked up on every call rather
 // than kept, because a card removed at run time frees them.
 class MixerAlsa final : public Mixer {
 public:
-    explicit MixerAlsa(snd_mixer_t* mixer) : m_mixer(mixer)
+    explicit MixerAlsa(snd_mixer_t* mixer) : m_mixer(mixer), m_announced(PlaybackValues(mixer))
     {
         const int count = snd_mixer_poll_descriptors_count(m_mixer);
         if (count <= 0)
@@ -111,8 +134,9 @@ public:
         snd_mixer_elem_t* master = FindMaster(m_mixer);
         long min = 0;
         long max = 0;
-        if (master && snd_mixer_selem_get_playback_volume_range(master, &min, &max) == 0)
-            snd_mixer_selem_set_playback_volume_all(master, RawToElementVolume(value, min, max));
+        if (master && snd_mixer_selem_get_playback_volume_range(master, &min, &max) == 0
+            && snd_mixer_selem_set_playback_volume_all(master, RawToElementVolume(value, min, max)) == 0)
+            AnnounceOwnWrite();
     }
 
     // A master without a switch cannot be muted, so it reads as not muted.
@@ -131,8 +155,9 @@ public:
 
     void WriteMute(std::uint32_t value) override
     {
-        if (snd_mixer_elem_t* master = FindMaster(m_mixer))
-            SetMuted(master, value);
+        snd_mixer_elem_t* master = FindMaster(m_mixer);
+        if (master && SetMuted(master, value))
+            AnnounceOwnWrite();
     }
 
     std::vector<std::string> SourceNames() override
@@ -151,6 +176,17 @@ public:
     }
 
 private:
+    // A card tells every client of every write, this one's included; of
+    // the sound servers' plugins PulseAudio's never tells a client of its
+    // own, PipeWire's tells it later. So a write of this program is
+    // announced from here once the caller's event is done, and a report
+    // that brings nothing new (the echo of that write) is not announced
+    // again: the face changes its picture once for each change.
+    void AnnounceOwnWrite()
+    {
+        QTimer::singleShot(0, &m_announcer, [this] { AnnounceIfChanged(); });
+    }
+
     void HandleEvents()
     {
         if (snd_mixer_handle_events(m_mixer) < 0) {
@@ -160,6 +196,15 @@ private:
                 notifier->setEnabled(false);
             return;
         }
+        AnnounceIfChanged();
+    }
+
+    void AnnounceIfChanged()
+    {
+        std::vector<long> values = PlaybackValues(m_mixer);
+        if (values == m_announced)
+            return;
+        m_announced = std::move(values);
         if (m_handler)
             m_handler();
     }
@@ -167,7 +212,25 @@ private:
     snd_mixer_t* m_mixer;
     std::vector<std::unique_ptr<QSocketNotifier>> m_notifiers;
     ChangeHandler m_handler;
+    // Owns the pending announcements, which go with the mixer.
+    QObject m_announcer;
+    std::vector<long> m_announced;
 };
+
+// A machine without sound has no default control, and nothing to say. One
+// whose default control has no "Master" (a card with only "PCM", a sound
+// server without ALSA's plugin for it) would leave the knob and the mute
+// button doing nothing, silently: that is said, once.
+void SayNoMaster()
+{
+    static bool said = false;
+    if (std::exchange(said, true))
+        return;
+    std::fputs("solvane: ALSA's default mixer control has no \"Master\": the volume knob and the mute button do "
+               "nothing. With PipeWire install pipewire-alsa, with PulseAudio libasound2-plugins, or make a card "
+               "with a \"Master\" control ALSA's default.\n",
+               stderr);
+}
 
 } // namespace
 
@@ -180,8 +243,13 @@ std::unique_ptr<Mixer> OpenSystemMixer()
     // Without a card, or without a "Master" to serve as the speakers
     // destination, the system counts as having no mixer device.
     if (snd_mixer_attach(mixer, "default") < 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) < 0
-        || snd_mixer_load(mixer) < 0 || !FindMaster(mixer)) {
+        || snd_mixer_load(mixer) < 0) {
         snd_mixer_close(mixer);
+        return nullptr;
+    }
+    if (!FindMaster(mixer)) {
+        snd_mixer_close(mixer);
+        SayNoMaster();
         return nullptr;
     }
     return KeepWrittenVolume(std::make_unique<MixerAlsa>(mixer));

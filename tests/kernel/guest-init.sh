@@ -31,6 +31,9 @@ mount -t tmpfs tmp $root/tmp
 mount -t tmpfs run $root/run
 # The X server compiles its keyboard map here.
 mount -t tmpfs xkb $root/var/lib/xkb 2>/dev/null
+# ALSA's default is the guest's card: a sound server's plugin that the host
+# makes the default (pipewire-alsa does) has no server in the guest.
+mount -t tmpfs alsa $root/etc/alsa/conf.d 2>/dev/null
 mkdir -p $root/dev/pts $root/dev/shm $root/tmp/results
 mount -t devpts pts $root/dev/pts
 mount -t tmpfs shm $root/dev/shm

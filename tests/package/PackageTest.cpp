@@ -99,6 +99,8 @@ TEST_F(PackageTest, DeclaresWhatThePlayerNeedsAndInstallsOnThisSystem)
         const QRegularExpression entry(QStringLiteral("^%1( \\(.*\\))?$").arg(QRegularExpression::escape(needed)));
         EXPECT_TRUE(depends.indexOf(entry) >= 0) << needed << " missing from " << depends.join(", ").toStdString();
     }
+    // The knob reaches a sound server's volume through its ALSA plugin.
+    EXPECT_EQ(Field(m_deb, QStringLiteral("Recommends")), QStringLiteral("pipewire-alsa | libasound2-plugins"));
     // apt resolves every declared dependency on this system without
     // changing it.
     const ToolRun apt = RunTool(QStringLiteral("apt-get"),
