@@ -31,11 +31,16 @@ std::string Stem(unsigned rateKilo)
 
 BandRecording LoadBandRecording(unsigned rateKilo)
 {
+    return LoadBandRecordingAt(Stem(rateKilo) + ".cu8");
+}
+
+BandRecording LoadBandRecordingAt(const std::string& path)
+{
     BandRecording band;
-    band.path = Stem(rateKilo) + ".cu8";
+    band.path = path;
     if (!std::filesystem::exists(band.path))
         throw std::runtime_error(band.path + ": missing; the test fixture SdrRecordings writes it");
-    const QJsonObject sidecar = ReadJson(Stem(rateKilo) + ".json", "SdrRecordings");
+    const QJsonObject sidecar = ReadJson(std::filesystem::path(path).replace_extension(".json").string(), "SdrRecordings");
     band.centreHz = sidecar["centre_hz"].toInteger();
     band.rate = static_cast<unsigned>(sidecar["rate"].toInteger());
     band.seconds = sidecar["seconds"].toDouble();

@@ -40,6 +40,8 @@ struct BandRecording {
 // kilosamples a second (2048 or 1024), with its sidecar; throws
 // std::runtime_error when either is missing or unreadable.
 BandRecording LoadBandRecording(unsigned rateKilo);
+// The same for a recording at any path.
+BandRecording LoadBandRecordingAt(const std::string& path);
 
 // How many correct RDS groups a second gr-rds's own decoder finds in the
 // station at frequencyHz of the 2.048 Msps recording, as the test fixture

@@ -3,16 +3,32 @@
 #include <cmath>
 #include <numbers>
 
-#include <liquid/liquid.h>
+#include <fftw3.h>
+
+FftPlan::FftPlan(std::size_t size, bool forward)
+    : m_in(size), m_out(size),
+      m_plan(fftwf_plan_dft_1d(static_cast<int>(size), reinterpret_cast<fftwf_complex*>(m_in.data()),
+                               reinterpret_cast<fftwf_complex*>(m_out.data()), forward ? FFTW_FORWARD : FFTW_BACKWARD,
+                               FFTW_ESTIMATE))
+{
+}
+
+FftPlan::~FftPlan()
+{
+    fftwf_destroy_plan(static_cast<fftwf_plan>(m_plan));
+}
+
+const std::vector<std::complex<float>>& FftPlan::Run()
+{
+    fftwf_execute(static_cast<fftwf_plan>(m_plan));
+    return m_out;
+}
 
 std::vector<std::complex<float>> Fft(std::span<const std::complex<float>> input)
 {
-    std::vector<std::complex<float>> in(input.begin(), input.end());
-    std::vector<std::complex<float>> out(input.size());
-    fftplan plan = fft_create_plan(static_cast<unsigned>(in.size()), in.data(), out.data(), LIQUID_FFT_FORWARD, 0);
-    fft_execute(plan);
-    fft_destroy_plan(plan);
-    return out;
+    FftPlan plan(input.size(), true);
+    plan.In().assign(input.begin(), input.end());
+    return plan.Run();
 }
 
 std::vector<float> HannWindow(std::size_t size)

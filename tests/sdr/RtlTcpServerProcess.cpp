@@ -11,8 +11,7 @@
 
 namespace {
 
-// Loading the recording and Python's numerical library take a while on a
-// busy machine.
+// Loading the recording takes a while on a busy machine.
 constexpr int StartTimeoutMs = 30'000;
 const std::string ListeningPrefix = "listening on 127.0.0.1:";
 
@@ -46,7 +45,7 @@ RtlTcpServerProcess::RtlTcpServerProcess(const std::string& recording, const std
     close(logFd);
     m_logPath = logTemplate;
 
-    std::vector<std::string> arguments{SOLVANE_SYSTEM_PYTHON, SOLVANE_RTL_TCP_SERVER, recording, "--port", "0", "--log", m_logPath};
+    std::vector<std::string> arguments{SOLVANE_RTL_TCP_SERVER, recording, "--port", "0", "--log", m_logPath};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)

@@ -5,7 +5,7 @@
 #include <sys/types.h>
 #include <vector>
 
-// RtlTcpServer.py running for a test: it plays a recording to one rtl_tcp
+// The RtlTcpServer program running for a test: it plays a recording to one rtl_tcp
 // client at a time on a loopback port of its choosing, logs the commands it
 // receives and drops its client when told.
 class RtlTcpServerProcess {
