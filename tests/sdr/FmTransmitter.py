@@ -74,7 +74,11 @@ class Station:
     rds: Rds = None
 
 
-# Tone levels are fractions of the full deviation before pre-emphasis.
+# A stereo station with RDS and its tone on one side, for the separation; a
+# mono one; one whose equal tones come out equal only through the right
+# de-emphasis; and a weak one, where decoders part. Different ratios, so a
+# signal meter orders them. Tone levels are fractions of the full deviation
+# before pre-emphasis.
 STATIONS = [
     Station(-300_000, 40, True, [Tone(1000, 0.75, 0.0)],
             Rds(0xD342, 10, "ALPHA FM", "Alpha FM: a 1 kHz tone on the left channel only")),
