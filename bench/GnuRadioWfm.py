@@ -6,10 +6,13 @@ decimated to a 256 kHz multiplex, the stereo sound to 64 kHz and then
 48 kHz.
 
   GnuRadioWfm.py RECORDING.cu8 STATION_HZ [--seconds S] [--deemphasis US]
+                 [--sound FILE]
 
 Prints one JSON object: the rate, the seconds of signal, the processor
 seconds they took (all of GNU Radio's threads) and the share of one core
-that is."""
+that is. With --sound it also writes what it heard, left and right
+interleaved as 32-bit floats at 48 kHz, for the tests to hear the test
+transmitter through a receiver they did not write either."""
 import argparse
 import json
 import os
@@ -25,7 +28,7 @@ AUDIO_INTERPOLATION, AUDIO_RESAMPLING_DECIMATION = 3, 4
 
 
 class Receiver(gr.top_block):
-    def __init__(self, path, rate, offset, samples, tau):
+    def __init__(self, path, rate, offset, samples, tau, sound):
         gr.top_block.__init__(self, "wfm_rcv_pll")
         source = blocks.file_source(gr.sizeof_char, path, True)
         head = blocks.head(gr.sizeof_char, 2 * samples)
@@ -40,9 +43,12 @@ class Receiver(gr.top_block):
         self.connect((pairs, 0), (toComplex, 0))
         self.connect((pairs, 1), (toComplex, 1))
         self.connect(toComplex, channel, stereo)
+        if sound:
+            frames = blocks.interleave(gr.sizeof_float)
+            self.connect(frames, blocks.file_sink(gr.sizeof_float, sound))
         for side in (0, 1):
             resampler = filter.rational_resampler_fff(AUDIO_INTERPOLATION, AUDIO_RESAMPLING_DECIMATION)
-            self.connect((stereo, side), resampler, blocks.null_sink(gr.sizeof_float))
+            self.connect((stereo, side), resampler, (frames, side) if sound else blocks.null_sink(gr.sizeof_float))
 
 
 def main():
@@ -51,12 +57,13 @@ def main():
     parser.add_argument("station", type=float, help="the station's frequency in Hz")
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--deemphasis", type=float, default=50, help="microseconds")
+    parser.add_argument("--sound", help="a file for the sound it heard")
     args = parser.parse_args()
     with open(os.path.splitext(args.recording)[0] + ".json") as sidecar:
         band = json.load(sidecar)
     rate = band["rate"]
     samples = int(args.seconds * rate)
-    receiver = Receiver(args.recording, rate, args.station - band["centre_hz"], samples, args.deemphasis * 1e-6)
+    receiver = Receiver(args.recording, rate, args.station - band["centre_hz"], samples, args.deemphasis * 1e-6, args.sound)
     started = time.process_time()
     receiver.run()
     cpu = time.process_time() - started
