@@ -1,5 +1,6 @@
 #include "AcpiDevice.h"
 #include "desktop/MprisService.h"
+#include "desktop/PlatformChoice.h"
 #include "desktop/ScreenScale.h"
 #include "dialogs/Edit.h"
 #include "dialogs/Editsub.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     char programName[] = "solvane";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    ChooseQtPlatform();
     UseWholeScreenScale();
     // The face changes a few hundred pixels at a time, which cost nothing to
     // send through the X connection. Through shared memory each paint first

@@ -2,12 +2,16 @@
 
 #include <QDBusConnection>
 #include <QtGlobal>
+#include <QSemaphore>
 #include <QSocketNotifier>
+#include <QThread>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -48,11 +52,43 @@ private:
     SessionEvents& m_events;
 };
 
-// Qt's xcb platform reports a broken X connection with this warning and
-// then ends the process with exit code 1, without returning to the event
-// loop: the warning is the last moment the program gets.
+// Qt's platforms report a broken connection to the display (the X server,
+// the Wayland compositor) with one of these messages and then end the
+// process with exit code 1, without returning to the event loop: the
+// message is the last moment the program gets.
+bool TellsOfALostDisplay(QtMsgType type, const QString& message)
+{
+    return (type == QtWarningMsg || type == QtCriticalMsg)
+        && (message.startsWith(QLatin1String("The X11 connection broke"))
+            || message.startsWith(QLatin1String("The Wayland connection broke"))
+            || message.startsWith(QLatin1String("The Wayland connection experienced a fatal error")));
+}
+
 SessionEvents* displayWatcher = nullptr;
 QtMessageHandler previousHandler = nullptr;
+std::atomic<bool> lossReported = false;
+
+// The close sequence runs on the windows' thread. Qt's Wayland platform
+// reads the compositor on a thread of its own, which may be the one to find
+// the connection broken and end the process: that thread waits while the
+// windows' thread closes (and ends the program normally), whichever of the
+// two reports the loss first.
+void ReportLostDisplay()
+{
+    if (QThread::currentThread() == displayWatcher->thread()) {
+        static bool closing = false;
+        if (!std::exchange(closing, true))
+            emit displayWatcher->DisplayLost();
+        return;
+    }
+    if (lossReported.exchange(true))
+        return;
+    static QSemaphore closeDone;
+    QMetaObject::invokeMethod(displayWatcher, [] { ReportLostDisplay(); }, Qt::QueuedConnection);
+    // A windows' thread that never gets to it (held in a call to the
+    // display) leaves the ending to Qt after a while.
+    closeDone.tryAcquire(1, 5000);
+}
 
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
@@ -60,12 +96,8 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         previousHandler(type, context, message);
     else
         qt_message_output(type, context, message);
-    static bool reported = false;
-    if (type == QtWarningMsg && displayWatcher && !reported
-        && message.startsWith(QLatin1String("The X11 connection broke"))) {
-        reported = true;
-        emit displayWatcher->DisplayLost();
-    }
+    if (displayWatcher && TellsOfALostDisplay(type, message))
+        ReportLostDisplay();
 }
 
 void WatchTerminateSignal(SessionEvents& events)

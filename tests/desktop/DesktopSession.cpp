@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 DesktopSession* current = nullptr;
 }
@@ -79,6 +81,20 @@ void StopPlayer(QProcess* player)
         player->kill();
         player->waitForFinished(3000);
     }
+}
+
+QString CloseSequenceProblem(const QProcess& player, const PlayerInstall& install, int lastChannel)
+{
+    if (player.state() != QProcess::NotRunning)
+        return QStringLiteral("still running");
+    if (player.exitStatus() != QProcess::NormalExit || player.exitCode() != 0)
+        return QStringLiteral("ended with code %1").arg(player.exitCode());
+    const QStringList log = install.ModuleLog();
+    if (log.size() < 2 || log.mid(log.size() - 2) != QStringList{QStringLiteral("SetMode(0)"), QStringLiteral("CloseRadio()")})
+        return QStringLiteral("the module's calls end with ") + log.mid(std::max<qsizetype>(0, log.size() - 2)).join(QLatin1Char(' '));
+    if (!install.ReadPresets().contains("[LastOne]\nLastChannel=" + QByteArray::number(lastChannel) + "\n"))
+        return QStringLiteral("the station is not remembered: ") + QString::fromUtf8(install.ReadPresets());
+    return {};
 }
 
 PlayerInstall::PlayerInstall()

@@ -95,6 +95,11 @@ QImage GrabScreen();
 // Ends a player a test started, if it still runs.
 void StopPlayer(QProcess* player);
 
+// What is wrong with how a player with the recording module ended, empty
+// when it ran its close sequence: ended by itself with code 0, the tuner
+// switched off and closed last, the station remembered.
+QString CloseSequenceProblem(const QProcess& player, const PlayerInstall& install, int lastChannel);
+
 // Waits, processing events, until the condition holds or the time is up.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
 

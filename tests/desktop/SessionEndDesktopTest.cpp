@@ -100,12 +100,7 @@ TEST_F(SessionEndDesktop, ALostDisplayStillClosesTheRadioAndRemembersTheStation)
     xvfb.kill();
     xvfb.waitForFinished(3000);
     ASSERT_TRUE(Ended(*player, 5000));
-    EXPECT_EQ(player->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(player->exitCode(), 0);
-    const QStringList log = install.ModuleLog();
-    ASSERT_GE(log.size(), 2);
-    EXPECT_EQ(log.mid(log.size() - 2).join(QLatin1Char(' ')).toStdString(), "SetMode(0) CloseRadio()");
-    EXPECT_TRUE(install.ReadPresets().contains("[LastOne]\nLastChannel=8750\n"));
+    EXPECT_EQ(CloseSequenceProblem(*player, install, 8750).toStdString(), "");
 }
 
 // The service manager's SIGTERM while a start-up error waits for its OK:
