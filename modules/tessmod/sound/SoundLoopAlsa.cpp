@@ -1,3 +1,4 @@
+#include "RateConverter.h"
 #include "SoundPath.h"
 #include "SoundPump.h"
 
@@ -5,25 +6,28 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
 
-// 48 kHz stereo is what USB radios deliver; the plug layer converts
-// anything else. The device wakes the loop every 5 ms and the loop moves
-// 5 ms at a time, so what is captured waits no longer than that; the delay
-// from the antenna to the speakers is then about what the output's 30 ms
-// buffer holds. The capture buffer holds far more than one block, which
-// adds no delay (the loop takes each block as soon as it is there) but
-// rides out a late wake-up on a busy machine, and suits sound cards that
-// deliver in coarse blocks or insist on periods of their own: a buffer
-// barely larger than one block is refused by some and overruns on others.
+// 48 kHz stereo is what USB radios deliver and what the loop asks of both
+// devices. A plug device converts anything else; a device without ALSA's
+// plug layer (a "hw:" name) runs at a rate of its own, which the loop reads
+// back and converts from or to itself. The device wakes the loop every
+// 5 ms and the loop moves 5 ms at a time, so what is captured waits no
+// longer than that; the delay from the antenna to the speakers is then
+// about what the output's 30 ms buffer holds. The capture buffer holds far
+// more than one block, which adds no delay (the loop takes each block as
+// soon as it is there) but rides out a late wake-up on a busy machine, and
+// suits sound cards that deliver in coarse blocks or insist on periods of
+// their own: a buffer barely larger than one block is refused by some and
+// overruns on others.
 constexpr unsigned Rate = 48000;
 constexpr unsigned Channels = 2;
 constexpr unsigned PeriodUs = 5'000;
 constexpr unsigned CaptureBufferUs = 100'000;
 constexpr unsigned PlaybackBufferUs = 30'000;
-constexpr std::size_t PeriodFrames = Rate / 200;
 
 // The module prints nothing; ALSA would complain on the terminal of a
 // device that is missing or busy.
@@ -53,12 +57,12 @@ private:
     bool m_capture;
 };
 
-// Each value is the device's nearest to the one asked for.
-bool Configure(snd_pcm_t* pcm, bool capture)
+// Each value is the device's nearest to the one asked for; rate, asked
+// for, becomes the one the device runs at.
+bool Configure(snd_pcm_t* pcm, bool capture, unsigned& rate)
 {
     snd_pcm_hw_params_t* hardware = nullptr;
     snd_pcm_hw_params_alloca(&hardware);
-    unsigned rate = Rate;
     unsigned periodUs = PeriodUs;
     unsigned bufferUs = capture ? CaptureBufferUs : PlaybackBufferUs;
     int direction = 0;
@@ -70,7 +74,8 @@ bool Configure(snd_pcm_t* pcm, bool capture)
         || snd_pcm_hw_params_set_rate_near(pcm, hardware, &rate, nullptr) < 0
         || snd_pcm_hw_params_set_period_time_near(pcm, hardware, &periodUs, &direction) < 0
         || snd_pcm_hw_params_set_buffer_time_near(pcm, hardware, &bufferUs, &direction) < 0
-        || snd_pcm_hw_params(pcm, hardware) < 0)
+        || snd_pcm_hw_params(pcm, hardware) < 0
+        || snd_pcm_hw_params_get_rate(hardware, &rate, &direction) < 0)
         return false;
 
     snd_pcm_uframes_t period = 0;
@@ -86,12 +91,12 @@ bool Configure(snd_pcm_t* pcm, bool capture)
         && snd_pcm_sw_params(pcm, software) == 0;
 }
 
-std::unique_ptr<AlsaStream> OpenStream(const std::string& name, bool capture)
+std::unique_ptr<AlsaStream> OpenStream(const std::string& name, bool capture, unsigned& rate)
 {
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, name.c_str(), capture ? SND_PCM_STREAM_CAPTURE : SND_PCM_STREAM_PLAYBACK, 0) < 0)
         return nullptr;
-    if (!Configure(pcm, capture)) {
+    if (!Configure(pcm, capture, rate)) {
         snd_pcm_close(pcm);
         return nullptr;
     }
@@ -129,12 +134,21 @@ public:
 
 private:
     // Ends by itself when a device goes away; the next Start tries again.
+    // The output is asked for the capture's rate, so that a device that
+    // can take it needs no conversion.
     void Run()
     {
-        const std::unique_ptr<AlsaStream> capture = OpenStream(m_captureDevice, true);
-        const std::unique_ptr<AlsaStream> playback = capture ? OpenStream(m_outputDevice, false) : nullptr;
+        unsigned captureRate = Rate;
+        const std::unique_ptr<AlsaStream> capture = OpenStream(m_captureDevice, true, captureRate);
+        unsigned playbackRate = captureRate;
+        const std::unique_ptr<AlsaStream> playback =
+            capture ? OpenStream(m_outputDevice, false, playbackRate) : nullptr;
         if (capture && playback) {
-            SoundPump pump(*capture, *playback, PeriodFrames, Channels);
+            std::optional<RateConverter> converter;
+            if (playbackRate != captureRate)
+                converter.emplace(captureRate, playbackRate, Channels);
+            SoundPump pump(*capture, *playback, std::size_t{captureRate} * PeriodUs / 1'000'000, Channels,
+                           converter ? &*converter : nullptr);
             while (!m_stop && pump.MoveOnePeriod()) {
             }
         }

@@ -1,10 +1,14 @@
 #include "SoundPump.h"
 
 #include <cerrno>
+#include <cmath>
 
-SoundPump::SoundPump(PcmStream& capture, PcmStream& playback, std::size_t periodFrames, unsigned channels)
-    : m_capture(capture), m_playback(playback), m_periodFrames(periodFrames), m_channels(channels),
-      m_buffer(periodFrames * channels)
+SoundPump::SoundPump(PcmStream& capture, PcmStream& playback, std::size_t periodFrames, unsigned channels,
+                     RateConverter* converter)
+    : m_capture(capture), m_playback(playback), m_periodFrames(periodFrames),
+      m_playbackPeriodFrames(converter ? static_cast<std::size_t>(std::lround(periodFrames * converter->Ratio()))
+                                       : periodFrames),
+      m_channels(channels), m_converter(converter), m_buffer(periodFrames * channels)
 {
 }
 
@@ -16,7 +20,10 @@ bool SoundPump::MoveOnePeriod()
             ++m_overruns;
         return m_capture.Recover(static_cast<int>(got)) == 0;
     }
-    return Play(m_buffer.data(), static_cast<std::size_t>(got));
+    if (!m_converter)
+        return Play(m_buffer.data(), static_cast<std::size_t>(got));
+    m_converter->Convert(m_buffer.data(), static_cast<std::size_t>(got), m_converted);
+    return Play(m_converted.data(), m_converted.size() / m_channels);
 }
 
 bool SoundPump::Play(std::int16_t* frames, std::size_t count)
@@ -35,8 +42,8 @@ bool SoundPump::Play(std::int16_t* frames, std::size_t count)
             return false;
         if (put == -EPIPE) {
             ++m_underruns;
-            std::vector<std::int16_t> silence(m_periodFrames * m_channels, 0);
-            if (m_playback.Transfer(silence.data(), m_periodFrames) < 0)
+            std::vector<std::int16_t> silence(m_playbackPeriodFrames * m_channels, 0);
+            if (m_playback.Transfer(silence.data(), m_playbackPeriodFrames) < 0)
                 return false;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RateConverter.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,14 +20,16 @@ public:
     virtual int Recover(int error) = 0;
 };
 
-// Copies the capture stream to the playback stream one period at a time.
-// An overrun loses that period's sound and goes on; after an underrun the
-// output is first given a period of silence, so it does not run dry again
-// at once. Any other error, or a stream that takes no frames, ends the
-// copying.
+// Copies the capture stream to the playback stream one period at a time,
+// through the converter where the two run at different rates. An overrun
+// loses that period's sound and goes on; after an underrun the output is
+// first given a period of silence, so it does not run dry again at once.
+// Any other error, or a stream that takes no frames, ends the copying.
 class SoundPump {
 public:
-    SoundPump(PcmStream& capture, PcmStream& playback, std::size_t periodFrames, unsigned channels);
+    // periodFrames counts capture frames; converter may be null.
+    SoundPump(PcmStream& capture, PcmStream& playback, std::size_t periodFrames, unsigned channels,
+              RateConverter* converter = nullptr);
 
     // Moves one period; false once the loop has to end.
     bool MoveOnePeriod();
@@ -39,8 +43,11 @@ private:
     PcmStream& m_capture;
     PcmStream& m_playback;
     std::size_t m_periodFrames;
+    std::size_t m_playbackPeriodFrames;
     unsigned m_channels;
+    RateConverter* m_converter;
     std::vector<std::int16_t> m_buffer;
+    std::vector<std::int16_t> m_converted;
     unsigned m_overruns = 0;
     unsigned m_underruns = 0;
 };
