@@ -37,6 +37,7 @@ public:
     virtual std::string StationText() = 0;
     // Ends a running scan, switches the tuner off and releases what it holds.
     virtual std::int32_t CloseRadio() = 0;
-    // Which kind of tuner this is: 1 simulated, 2 a V4L2 radio receiver.
+    // Which kind of tuner this is: 1 simulated, 2 a V4L2 radio receiver,
+    // 3 an RTL-SDR dongle.
     virtual std::int32_t Kind() const = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tuner.h"
+#include "sdr/IqSource.h"
 #include "TunerSettings.h"
 #include "v4l2/DeviceIo.h"
 
@@ -29,6 +30,10 @@ std::string UnopenedRadioNotice(const UnopenedRadio& radio);
 // The ALSA capture device for a radio node under the settings: the named
 // one, none, or the radio's own USB sound card.
 std::string ChosenCaptureDevice(const TunerSettings& settings, const std::string& node);
+
+// The source of samples the settings name: "rtlsdr[:N|:SERIAL]" or
+// "rtl_tcp:HOST:PORT"; null for any other setting.
+std::unique_ptr<IqSource> ChosenSdrSource(const std::string& tuner);
 
 // The module's tuner under the settings. A node that is named but cannot be
 // opened still gives a V4L2 tuner, which answers HaveRadio with 0. When no

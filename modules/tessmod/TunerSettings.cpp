@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -24,6 +25,8 @@ TunerSettings SettingsFromEnvironment()
     settings.region = Environment("SOLVANE_TUNER_REGION");
     settings.sound = Environment("SOLVANE_TUNER_SOUND");
     settings.output = Environment("SOLVANE_TUNER_OUTPUT", settings.output);
+    const std::string ppm = Environment("SOLVANE_TUNER_PPM");
+    std::from_chars(ppm.data(), ppm.data() + ppm.size(), settings.ppm);
     return settings;
 }
 

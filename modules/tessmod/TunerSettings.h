@@ -6,9 +6,12 @@
 #include <vector>
 
 // The module's settings, from the environment of the program that loads it:
-//   SOLVANE_TUNER         "simulated", or the radio node to use
-//                         ("/dev/radio1"); unset: the first V4L2 radio that
-//                         opens, else the simulated tuner
+//   SOLVANE_TUNER         "simulated"; the radio node to use ("/dev/radio1");
+//                         an RTL-SDR dongle: "rtlsdr" (the first),
+//                         "rtlsdr:N" (by index) or "rtlsdr:SERIAL"; a dongle
+//                         behind rtl_tcp: "rtl_tcp:HOST:PORT". Unset: the
+//                         first V4L2 radio that opens, else the first
+//                         RTL-SDR dongle that opens, else the simulated tuner
 //   SOLVANE_TUNER_REGION  "world", "america", "japan" or "oirt" (their
 //                         bands in TuningBand.cpp); unset or unknown: from
 //                         the locale
@@ -16,11 +19,14 @@
 //                         or "none"; unset: the radio's own USB sound card
 //   SOLVANE_TUNER_OUTPUT  the ALSA device the sound is played on; unset:
 //                         "default"
+//   SOLVANE_TUNER_PPM     an RTL-SDR dongle's frequency correction in parts
+//                         per million; unset or not a number: 0
 struct TunerSettings {
     std::string tuner{};
     std::string region{};
     std::string sound{};
     std::string output = "default";
+    int ppm = 0;
 };
 
 inline constexpr const char* SimulatedTunerName = "simulated";

@@ -1,0 +1,112 @@
+#include "sdr/FmChannel.h"
+#include "sdr/RdsDemodulator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double SubcarrierHz = 57'000;
+// 256 kHz to 32 kHz, then 19/32 to 19 kHz: sixteen samples a bit.
+constexpr unsigned Decimation = 8;
+constexpr unsigned RateUp = 19;
+constexpr unsigned RateDown = 32;
+constexpr double PassHz = 2'400;
+constexpr double StopHz = 12'000;
+constexpr float StopBandDb = 60;
+// The loop follows a few hertz of the transmitter's and the dongle's
+// clocks within ~10 ms.
+constexpr float PhaseGain = 0.01f;
+constexpr float FrequencyGain = 0.00005f;
+constexpr float PowerSmoothing = 0.001f;
+constexpr float EnergyMemory = 0.995f;
+
+}
+
+RdsDemodulator::RdsDemodulator()
+    : m_subcarrier(nco_crcf_create(LIQUID_NCO)), m_pending(Decimation), m_rateIn(RateDown), m_rateOut(RateUp)
+{
+    const float transition = static_cast<float>((StopHz - PassHz) / FmChannel::MultiplexRate);
+    const unsigned length = estimate_req_filter_len(transition, StopBandDb);
+    std::vector<float> taps(length);
+    liquid_firdes_kaiser(length, static_cast<float>((PassHz + StopHz) / 2 / FmChannel::MultiplexRate), StopBandDb,
+                         0, taps.data());
+    m_filter = firdecim_crcf_create(Decimation, taps.data(), length);
+    m_rate = rresamp_crcf_create_default(RateUp, RateDown);
+    Reset();
+}
+
+RdsDemodulator::~RdsDemodulator()
+{
+    nco_crcf_destroy(m_subcarrier);
+    firdecim_crcf_destroy(m_filter);
+    rresamp_crcf_destroy(m_rate);
+}
+
+void RdsDemodulator::Reset()
+{
+    nco_crcf_set_phase(m_subcarrier, 0);
+    nco_crcf_set_frequency(m_subcarrier, static_cast<float>(2 * M_PI * SubcarrierHz / FmChannel::MultiplexRate));
+    firdecim_crcf_reset(m_filter);
+    rresamp_crcf_reset(m_rate);
+    m_held = 0;
+    m_rateHeld = 0;
+    m_phase = 0;
+    m_frequency = 0;
+    m_power = 0;
+    std::fill(std::begin(m_history), std::end(m_history), 0.0f);
+    std::fill(std::begin(m_energy), std::end(m_energy), 0.0f);
+    m_position = 0;
+    m_best = 0;
+    m_previous = 0;
+}
+
+void RdsDemodulator::Process(const float* multiplex, std::size_t count, std::vector<std::uint8_t>& bits)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        Sample oscillator;
+        nco_crcf_cexpf(m_subcarrier, &oscillator);
+        nco_crcf_step(m_subcarrier);
+        m_pending[m_held] = multiplex[i] * std::conj(oscillator);
+        if (++m_held < Decimation)
+            continue;
+        m_held = 0;
+        firdecim_crcf_execute(m_filter, m_pending.data(), &m_rateIn[m_rateHeld]);
+        if (++m_rateHeld < RateDown)
+            continue;
+        m_rateHeld = 0;
+        rresamp_crcf_execute(m_rate, m_rateIn.data(), m_rateOut.data());
+        for (const Sample& baseband : m_rateOut)
+            Symbol(baseband, bits);
+    }
+}
+
+void RdsDemodulator::Symbol(Sample baseband, std::vector<std::uint8_t>& bits)
+{
+    const Sample turned = baseband * std::polar(1.0f, -m_phase);
+    m_power += PowerSmoothing * (std::norm(turned) - m_power);
+    // For BPSK the product of I and Q is the phase error's sine doubled,
+    // scaled by the power, which the loop divides out.
+    const float error = m_power > 0 ? turned.real() * turned.imag() / m_power : 0;
+    m_frequency += FrequencyGain * error;
+    m_phase = std::remainder(m_phase + m_frequency + PhaseGain * error, static_cast<float>(2 * M_PI));
+
+    // A biphase symbol is one level for the first half of the bit and the
+    // opposite for the second: the correlation of the last bit's samples
+    // with that shape peaks on the bit's boundary.
+    const unsigned slot = m_position % SamplesPerBit;
+    m_history[slot] = turned.real();
+    float correlation = 0;
+    for (unsigned k = 0; k < SamplesPerBit; ++k) {
+        const float value = m_history[(slot + 1 + k) % SamplesPerBit];
+        correlation += k < SamplesPerBit / 2 ? value : -value;
+    }
+    m_energy[slot] = EnergyMemory * m_energy[slot] + std::abs(correlation);
+    ++m_position;
+    if (slot != m_best)
+        return;
+    m_best = static_cast<unsigned>(std::max_element(std::begin(m_energy), std::end(m_energy)) - std::begin(m_energy));
+    const std::uint8_t level = correlation > 0 ? 1 : 0;
+    bits.push_back(level ^ m_previous);
+    m_previous = level;
+}
