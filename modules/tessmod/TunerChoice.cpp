@@ -28,7 +28,7 @@ std::unique_ptr<Tuner> MakeSdrTuner(std::unique_ptr<IqSource> source, const Tune
     receiver.ppm = settings.ppm;
     return std::make_unique<SdrTuner>(
         std::make_unique<SdrReceiver>(std::move(source), MakeAlsaSoundOutput(settings.output), receiver),
-        RegionBand(region));
+        region);
 }
 
 std::unique_ptr<Tuner> MakeSimulatedTuner()

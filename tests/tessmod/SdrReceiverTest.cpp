@@ -1,3 +1,4 @@
+#include "sdr/CapturedSound.h"
 #include "sdr/SdrReceiver.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <mutex>
 #include <random>
 #include <thread>
 
@@ -98,34 +98,6 @@ private:
     std::atomic<bool> m_cancel{false};
 };
 
-class CapturedOutput : public SoundOutput {
-public:
-    bool Open() override { return true; }
-    void Play(std::int16_t* frames, std::size_t count) override
-    {
-        std::lock_guard guard(m_lock);
-        m_samples.insert(m_samples.end(), frames, frames + 2 * count);
-    }
-    void Close() override { ++m_closes; }
-
-    std::size_t Frames() const
-    {
-        std::lock_guard guard(m_lock);
-        return m_samples.size() / 2;
-    }
-    std::vector<std::int16_t> Samples() const
-    {
-        std::lock_guard guard(m_lock);
-        return m_samples;
-    }
-
-    std::atomic<unsigned> m_closes{0};
-
-private:
-    mutable std::mutex m_lock;
-    std::vector<std::int16_t> m_samples;
-};
-
 struct Sound {
     std::vector<double> left;
     std::vector<double> right;
@@ -165,7 +137,7 @@ protected:
     {
         auto source = std::make_unique<LoopedSource>(Broadcast(station));
         m_source = source.get();
-        auto output = std::make_unique<CapturedOutput>();
+        auto output = std::make_unique<CapturedSound>();
         m_output = output.get();
         m_receiver = std::make_unique<SdrReceiver>(std::move(source), std::move(output), ReceiverSettings{});
         m_receiver->Tune(static_cast<std::uint32_t>(StationHz));
@@ -188,7 +160,7 @@ protected:
     }
 
     LoopedSource* m_source = nullptr;
-    CapturedOutput* m_output = nullptr;
+    CapturedSound* m_output = nullptr;
     std::unique_ptr<SdrReceiver> m_receiver;
 };
 
@@ -259,7 +231,7 @@ TEST_F(SdrReceiverTest, StopEndsTheStreamAndALostSourceComesBackOnRetry)
     const auto stopping = std::chrono::steady_clock::now();
     m_receiver->Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, 50ms);
-    EXPECT_GE(m_output->m_closes, 1u);
+    EXPECT_GE(m_output->Closes(), 1u);
     EXPECT_FALSE(m_receiver->Lost());
 
     m_source->m_dropAfter = 16384 * 8;

@@ -58,6 +58,7 @@ void RdsDemodulator::Reset()
     std::fill(std::begin(m_energy), std::end(m_energy), 0.0f);
     m_position = 0;
     m_best = 0;
+    m_sinceBit = 0;
     m_previous = 0;
 }
 
@@ -103,8 +104,14 @@ void RdsDemodulator::Symbol(Sample baseband, std::vector<std::uint8_t>& bits)
     }
     m_energy[slot] = EnergyMemory * m_energy[slot] + std::abs(correlation);
     ++m_position;
-    if (slot != m_best)
+    // A bit at the best phase, but never two within half a bit nor none
+    // for a bit and a half: the best phase may move across the count's
+    // wrap.
+    ++m_sinceBit;
+    const bool due = slot == m_best && m_sinceBit > SamplesPerBit / 2;
+    if (!due && m_sinceBit < SamplesPerBit * 3 / 2)
         return;
+    m_sinceBit = 0;
     m_best = static_cast<unsigned>(std::max_element(std::begin(m_energy), std::end(m_energy)) - std::begin(m_energy));
     const std::uint8_t level = correlation > 0 ? 1 : 0;
     bits.push_back(level ^ m_previous);

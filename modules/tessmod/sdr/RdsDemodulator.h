@@ -41,5 +41,6 @@ private:
     float m_energy[SamplesPerBit] = {};
     unsigned m_position = 0;
     unsigned m_best = 0;
+    unsigned m_sinceBit = 0;
     std::uint8_t m_previous = 0;
 };

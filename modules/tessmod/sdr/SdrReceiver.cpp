@@ -7,8 +7,8 @@
 namespace {
 
 // After a retune the dongle's synthesiser settles and an rtl_tcp server
-// still sends what it had: 10 ms are not listened to.
-constexpr double SettleSeconds = 0.010;
+// still sends what it had: 25 ms are not listened to.
+constexpr double SettleSeconds = 0.025;
 // The spectrum is taken over 8 ms in every 100 ms while listening, and over
 // 16 ms when looking at a span.
 constexpr unsigned ListenFrames = 8;

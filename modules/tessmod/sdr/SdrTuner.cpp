@@ -12,8 +12,9 @@ constexpr double SignalPerDb = 2;
 
 }
 
-SdrTuner::SdrTuner(std::unique_ptr<SdrReceiver> receiver, TunerBand band)
-    : m_receiver(std::move(receiver)), m_band(band), m_frequency(band.low)
+SdrTuner::SdrTuner(std::unique_ptr<SdrReceiver> receiver, BandRegion region)
+    : m_receiver(std::move(receiver)), m_band(RegionBand(region)), m_scale(ScaleBand(region)),
+      m_frequency(m_band.low)
 {
 }
 
@@ -26,7 +27,6 @@ std::int32_t SdrTuner::HaveRadio()
 {
     if (!m_on)
         return m_receiver->Probe() ? 1 : 0;
-    m_receiver->Retry();
     return m_receiver->Lost() ? 0 : 1;
 }
 
@@ -79,9 +79,9 @@ std::int32_t SdrTuner::OneStep(std::int32_t direction)
 std::int32_t SdrTuner::GetLocation(std::int32_t, std::int32_t* low, std::int32_t* high, std::int32_t* other)
 {
     if (low)
-        *low = m_band.low;
+        *low = m_scale.low;
     if (high)
-        *high = m_band.high;
+        *high = m_scale.high;
     if (other)
         *other = m_band.step;
     return 1;

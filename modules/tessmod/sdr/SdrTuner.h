@@ -14,8 +14,9 @@
 class QEventLoop;
 
 // An RTL-SDR dongle (through librtlsdr or rtl_tcp) behind the module's
-// entry points: the region's band on its step raster, the receiver's chain
-// for the sound, the figures and RDS.
+// entry points: the region's band plan, tuned and scanned on its raster
+// (the face is given the band its scale draws), the receiver's chain for
+// the sound, the figures and RDS. A dongle covers every plan whole.
 //
 // A scan looks at the span the dongle sees at once: the channels of each
 // hop with power over the noise floor are candidates, the first one in the
@@ -29,7 +30,7 @@ class QEventLoop;
 // stream again.
 class SdrTuner : public Tuner {
 public:
-    SdrTuner(std::unique_ptr<SdrReceiver> receiver, TunerBand band);
+    SdrTuner(std::unique_ptr<SdrReceiver> receiver, BandRegion region);
     ~SdrTuner() override;
 
     std::int32_t HaveRadio() override;
@@ -65,6 +66,7 @@ private:
 
     std::unique_ptr<SdrReceiver> m_receiver;
     TunerBand m_band;
+    TunerBand m_scale;
     bool m_on = false;
     std::int32_t m_frequency;
     std::int32_t m_slots[SlotCount + 1] = {};

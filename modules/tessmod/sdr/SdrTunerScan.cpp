@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -14,14 +15,17 @@ constexpr std::int32_t Up = 1;
 constexpr std::int32_t Stop = -1;
 constexpr double HertzPerUnit = 10'000;
 // A channel this far over the noise floor is worth listening to.
-constexpr double CandidateDb = 12;
+constexpr double CandidateDb = 8;
+// The channels beside a station read almost as much: within this, a
+// channel counts as a peak, and its centring decides.
+constexpr double PeakToleranceDb = 1;
 constexpr std::chrono::milliseconds Poll{5};
 // Longer than any look at a span or first measurement takes on a working
 // source: past it the source is taken as gone.
 constexpr std::chrono::milliseconds LookLimit{1000};
 // The pilot is found, or the multiplex judged, within this after the
 // first measurement.
-constexpr std::chrono::milliseconds ConfirmLimit{150};
+constexpr std::chrono::milliseconds ConfirmLimit{300};
 
 }
 
@@ -66,14 +70,14 @@ bool SdrTuner::LookAhead()
 {
     const double reach = m_receiver->UsableHalfSpanHz() - SpanSpectrum::ChannelHalfWidthHz;
     const std::int32_t first = NeighbourOnRaster(m_band, m_scanFrom, m_scanDirection);
-    std::vector<std::int32_t> channels;
+    // Where the scan is comes first: a station there makes its neighbour
+    // ahead no peak.
+    std::vector<std::int32_t> channels{m_scanFrom};
     std::int32_t steps = 0;
     std::int32_t at = first;
     while (m_scanSteps + steps < RasterSize(m_band)) {
         ++steps;
-        // No broadcast channel sits on a band edge.
-        if (at != m_band.low && at != m_band.high)
-            channels.push_back(at);
+        channels.push_back(at);
         const std::int32_t next = NeighbourOnRaster(m_band, at, m_scanDirection);
         const bool wrapped = (m_scanDirection == Up) != (next > at);
         if (wrapped || std::abs(next - first) * HertzPerUnit > 2 * reach)
@@ -105,13 +109,21 @@ bool SdrTuner::LookAhead()
     m_scanSteps += steps;
     m_scanFrom = at;
 
+    // A station is a peak of the channels' power, centred on its channel,
+    // off the band's edges (no broadcast channel sits on one).
     const double halfStep = m_band.step * HertzPerUnit / 2;
-    for (std::size_t i = 0; i < reading.channelsHz.size(); ++i) {
+    std::vector<double>& snr = reading.snrDb;
+    // Across the band's wrap the scan's place lies outside the span.
+    if ((m_scanDirection == Up) != (first > channels.front()))
+        snr.front() = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 1; i < reading.channelsHz.size(); ++i) {
         const bool centred = std::abs(reading.powerCentreHz[i] - reading.channelsHz[i]) <= halfStep;
-        if (reading.snrDb[i] < CandidateDb || !centred)
+        const bool peak = snr[i] + PeakToleranceDb >= snr[i - 1]
+            && (i + 1 == snr.size() || snr[i] + PeakToleranceDb >= snr[i + 1]);
+        const auto channel = static_cast<std::int32_t>(reading.channelsHz[i] / HertzPerUnit);
+        if (snr[i] < CandidateDb || !centred || !peak || channel == m_band.low || channel == m_band.high)
             continue;
-        const auto candidate = static_cast<std::int32_t>(reading.channelsHz[i] / HertzPerUnit);
-        if (Confirm(candidate)) {
+        if (Confirm(channel)) {
             EndScan();
             return false;
         }

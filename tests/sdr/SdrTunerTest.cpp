@@ -1,0 +1,175 @@
+#include "BandRecording.h"
+#include "CapturedSound.h"
+#include "RtlTcpServerProcess.h"
+#include "sdr/RtlTcpSource.h"
+#include "sdr/SdrTuner.h"
+#include "SoundMeasure.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double SoundRate = StereoDecoder::OutputRate;
+
+std::int32_t Units(long hertz)
+{
+    return static_cast<std::int32_t>(hertz / 10'000);
+}
+
+// The module's SDR tuner on the independent transmitter's band, played by
+// the rtl_tcp server of the tests, with its sound kept.
+class SdrTunerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_band = LoadBandRecording(2048);
+        m_server = std::make_unique<RtlTcpServerProcess>(m_band.path);
+        ASSERT_EQ(m_server->Error(), "");
+        auto sound = std::make_unique<CapturedSound>();
+        m_sound = sound.get();
+        m_tuner = std::make_unique<SdrTuner>(
+            std::make_unique<SdrReceiver>(std::make_unique<RtlTcpSource>("127.0.0.1", std::to_string(m_server->Port())),
+                                          std::move(sound), ReceiverSettings{}),
+            BandRegion::World);
+        ASSERT_EQ(m_tuner->HaveRadio(), 1);
+    }
+
+    const BandStation& Station(long hertz) const
+    {
+        for (const BandStation& station : m_band.stations) {
+            if (station.frequencyHz == hertz)
+                return station;
+        }
+        throw std::runtime_error("no station at " + std::to_string(hertz));
+    }
+
+    void On(long hertz)
+    {
+        m_tuner->SetFrequency(0, Units(hertz));
+        m_tuner->SetMode(1);
+    }
+
+    // The sound of the next stretch, once the tuner has settled.
+    StereoSound Hear(std::chrono::milliseconds length)
+    {
+        const std::size_t from = m_sound->Frames();
+        const auto want = static_cast<std::size_t>(SoundRate * length.count() / 1000);
+        const auto deadline = Clock::now() + length * 3 + 5s;
+        while (m_sound->Frames() < from + want && Clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        return SplitStereo(m_sound->Samples(from));
+    }
+
+    BandRecording m_band;
+    std::unique_ptr<RtlTcpServerProcess> m_server;
+    CapturedSound* m_sound = nullptr;
+    std::unique_ptr<SdrTuner> m_tuner;
+};
+
+TEST_F(SdrTunerTest, StereoStationPlaysItsToneOnTheLeftOnlyWithItsName)
+{
+    const BandStation& station = Station(99'700'000);
+    ASSERT_TRUE(station.stereo);
+    ASSERT_EQ(station.tones.size(), 1u);
+    const double toneHz = station.tones[0].hz;
+
+    On(station.frequencyHz);
+    std::string name;
+    const auto deadline = Clock::now() + 15s;
+    while (name != station.ps && Clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+        name = m_tuner->StationText();
+    }
+    EXPECT_EQ(name, station.ps);
+
+    const StereoSound sound = Hear(3000ms);
+    const double heardHz = ToneFrequency(sound.left, SoundRate, toneHz);
+    EXPECT_NEAR(heardHz, toneHz, 1);
+    const double separation = ToneLevelDb(sound.left, SoundRate, heardHz) - ToneLevelDb(sound.right, SoundRate, heardHz);
+    EXPECT_GE(separation, 30);
+    EXPECT_GE(ToneSnrDb(sound.left, SoundRate, heardHz), 40);
+    EXPECT_EQ(m_tuner->GetStereo(), 1);
+}
+
+TEST_F(SdrTunerTest, MonoStationLeavesTheLampOffAndBothChannelsAlike)
+{
+    const BandStation& station = Station(100'300'000);
+    ASSERT_FALSE(station.stereo);
+    On(station.frequencyHz);
+    const StereoSound sound = Hear(1000ms);
+    const double toneHz = ToneFrequency(sound.left, SoundRate, station.tones[0].hz);
+    EXPECT_NEAR(toneHz, station.tones[0].hz, 1);
+    EXPECT_NEAR(ToneLevelDb(sound.left, SoundRate, toneHz), ToneLevelDb(sound.right, SoundRate, toneHz), 0.1);
+    EXPECT_EQ(m_tuner->GetStereo(), 0);
+    EXPECT_EQ(m_tuner->StationText(), "");
+}
+
+// Tones equal before the transmitter's pre-emphasis come out equal after
+// the receiver's de-emphasis: the curves match.
+TEST_F(SdrTunerTest, DeemphasisUndoesThePreemphasis)
+{
+    const BandStation& station = Station(100'700'000);
+    ASSERT_EQ(station.tones.size(), 3u);
+    On(station.frequencyHz);
+    const StereoSound sound = Hear(3000ms);
+    const double reference = ToneLevelDb(sound.left, SoundRate, station.tones[0].hz);
+    for (const BandTone& tone : station.tones) {
+        SCOPED_TRACE(tone.hz);
+        EXPECT_NEAR(ToneLevelDb(sound.left, SoundRate, tone.hz) - reference, 20 * std::log10(tone.left / station.tones[0].left), 1);
+    }
+}
+
+TEST_F(SdrTunerTest, MeterOrdersTheStationsByTheirRatio)
+{
+    m_tuner->SetMode(1);
+    std::vector<std::pair<double, std::int32_t>> readings;
+    for (const BandStation& station : m_band.stations) {
+        m_tuner->SetFrequency(0, Units(station.frequencyHz));
+        Hear(400ms);
+        readings.emplace_back(station.snrDb, m_tuner->GetSignal());
+        EXPECT_EQ(m_tuner->GetStereo(), station.stereo ? 1 : 0) << station.frequencyHz;
+    }
+    std::sort(readings.begin(), readings.end());
+    for (std::size_t i = 1; i < readings.size(); ++i)
+        EXPECT_LT(readings[i - 1].second, readings[i].second) << readings[i].first << " dB";
+}
+
+// Up from below the band's stations, each scan stops on the next one's
+// centre, the weak one included, and on no splatter between them.
+TEST_F(SdrTunerTest, ScanFindsExactlyTheStationsOnTheirCentres)
+{
+    std::vector<long> stations;
+    for (const BandStation& station : m_band.stations)
+        stations.push_back(station.frequencyHz);
+    std::sort(stations.begin(), stations.end());
+    On(m_band.centreHz - 1'000'000);
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        m_tuner->AutoScan(1);
+        EXPECT_NEAR(m_tuner->GetFrequency(0) * 10'000.0, stations[i], 10'000) << "scan " << i;
+    }
+}
+
+TEST_F(SdrTunerTest, DroppedConnectionKeepsTheTunerAndComesBackAtTheNextAction)
+{
+    On(99'700'000);
+    Hear(300ms);
+    m_server->Drop();
+    const auto deadline = Clock::now() + 5s;
+    while (m_tuner->HaveRadio() == 1 && Clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(m_tuner->GetSignal(), 0);
+    EXPECT_EQ(m_tuner->GetFrequency(0), Units(99'700'000));
+
+    m_tuner->SetFrequency(0, Units(100'300'000));
+    const StereoSound sound = Hear(500ms);
+    EXPECT_EQ(m_tuner->HaveRadio(), 1);
+    EXPECT_NEAR(ToneFrequency(sound.left, SoundRate, 2000), 2000, 2);
+}
+
+}
