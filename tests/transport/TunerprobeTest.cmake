@@ -31,6 +31,12 @@ set(ENV{SOLVANE_TUNER} "simulated")
 expect_run(1 stdout "the radio module uses the simulated tuner \\(SOLVANE_TUNER=simulated\\)" --radio)
 set(ENV{SOLVANE_TUNER} "/nonexistent/radio3")
 expect_run(1 stdout "/nonexistent/radio3: not used: No such file or directory\n.*which does not open: the player reports no radio" --radio)
+# Nor RTL-SDR dongles: librtlsdr finds none, and a named dongle or rtl_tcp
+# server that is not there says why.
+set(ENV{SOLVANE_TUNER} "rtlsdr:1")
+expect_run(1 stdout "no RTL-SDR dongles \\(librtlsdr finds none\\)\n.*set to rtlsdr:1, which does not open \\(rtlsdr: no RTL-SDR dongle is plugged in\\)" --radio)
+set(ENV{SOLVANE_TUNER} "rtl_tcp:127.0.0.1:1")
+expect_run(1 stdout "set to rtl_tcp:127.0.0.1:1, which does not open \\(rtl_tcp: no server at 127.0.0.1:1\\)" --radio)
 
 # A copy of the program folder loads the libraries it holds, not the build's.
 get_filename_component(program_dir "${TUNERPROBE}" DIRECTORY)

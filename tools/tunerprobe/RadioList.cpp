@@ -1,4 +1,5 @@
 #include "RadioList.h"
+#include "sdr/RtlSdrSource.h"
 
 #include "TunerChoice.h"
 #include "TunerSettings.h"
@@ -72,12 +73,44 @@ void Describe(std::ostream& out, const std::string& node, const RadioDescription
         << "\n";
 }
 
+// The RTL-SDR dongles librtlsdr finds, and why one is not used.
+void DescribeDongles(std::ostream& out)
+{
+    const std::vector<DongleInfo> dongles = ListDongles();
+    if (dongles.empty())
+        out << "no RTL-SDR dongles (librtlsdr finds none)\n";
+    for (const DongleInfo& dongle : dongles) {
+        out << "RTL-SDR dongle " << dongle.index << ": " << dongle.name << ", serial "
+            << (dongle.serial.empty() ? "none" : dongle.serial);
+        if (dongle.problem.empty())
+            out << ", tuner " << dongle.tuner << "\n";
+        else
+            out << ": not used: " << dongle.problem << "\n";
+    }
+}
+
+// A dongle the settings name, local or behind rtl_tcp.
+int ReportSdr(std::ostream& out, const TunerSettings& settings, IqSource& source)
+{
+    if (!source.Open()) {
+        out << "the radio module is set to " << settings.tuner << ", which does not open (" << source.Error()
+            << "): the player reports no radio\n";
+        return 1;
+    }
+    source.Close();
+    out << "the radio module uses " << settings.tuner << "\n";
+    return 0;
+}
+
 }
 
 int ListRadios(std::ostream& out)
 {
     const TunerSettings settings = SettingsFromEnvironment();
     const std::unique_ptr<DeviceIo> io = SystemDeviceIo();
+    DescribeDongles(out);
+    if (const std::unique_ptr<IqSource> source = ChosenSdrSource(settings.tuner))
+        return ReportSdr(out, settings, *source);
     std::vector<std::string> nodes = RadioNodes();
     if (!settings.tuner.empty() && settings.tuner != SimulatedTunerName
         && std::find(nodes.begin(), nodes.end(), settings.tuner) == nodes.end())
@@ -94,6 +127,13 @@ int ListRadios(std::ostream& out)
     }
 
     const std::string chosen = ChosenRadioNode(settings, *io);
+    if (chosen.empty() && settings.tuner.empty()) {
+        RtlSdrSource dongle{std::string()};
+        if (dongle.Open()) {
+            out << "the radio module uses RTL-SDR dongle 0\n";
+            return 0;
+        }
+    }
     if (chosen.empty()) {
         const std::optional<UnopenedRadio> unopened =
             settings.tuner.empty() ? FirstUnopenedRadio(*io) : std::nullopt;
