@@ -1,4 +1,5 @@
 #include "AcpiDevice.h"
+#include "desktop/HeldKeys.h"
 #include "desktop/MprisService.h"
 #include "desktop/PlatformChoice.h"
 #include "desktop/ScreenScale.h"
@@ -51,6 +52,9 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("solvane"));
     DesktopMessages messages;
     SolvaneApplication app(qtArgc, qtArgv, messages);
+    // Before any window: a key held down never acts twice where a press
+    // acts once, nor in a window that came up while it was held.
+    HeldKeys heldKeys;
     // A lock place that someone else may have planted is neither used nor
     // quietly passed over: the user is told where it is.
     if (claim.result == SingleInstanceClaim::Result::Refused) {

@@ -199,9 +199,9 @@ void SkinDialog::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
-        // Only a press made while this dialog has the focus acts. A key
-        // held down repeats: once it has closed the dialog above, its
-        // repeats reach this one and must not save or cancel it.
+        // Only a press made by a person acts: a dialog that stays (a
+        // refused write) would save again on every repeat. The repeats of
+        // a key held since before this dialog came on top never get here.
         if (event->isAutoRepeat())
             break;
         if (event->key() == Qt::Key_Escape)
