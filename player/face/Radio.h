@@ -161,8 +161,9 @@ public:
 
     RadioState& State() { return m_state; }
     const RadioServices& Services() const { return m_services; }
-    // True while the window follows the mouse after a press on empty face.
-    bool MovingWindow() const { return m_windowDrag; }
+    // True from a left press on empty face until its release: a drag from
+    // there moves the window.
+    bool HoldingWindow() const { return m_grip != WindowGrip::None; }
     // True while a scan command waits inside the module's AutoScan.
     bool Scanning() const { return m_scanDepth > 0; }
 
@@ -200,7 +201,8 @@ private:
     QString SlotBase(int slot) const;
     void DrawSlotLook(int slot, const char* look);
     void DrawRowLook(int row, const char* picture);
-    void StartWindowMove();
+    void GripWindow(int x, int y);
+    void FollowGrip(QPoint pointer);
     void ReleaseLibraries();
     bool ModuleTellsReception() const;
     QString StereoLampPicture() const;
@@ -219,9 +221,14 @@ private:
     bool m_shown = false;
     bool m_closed = false;
     bool m_displayLost = false;
-    // Moving the window by hand where the window system has no move of its own.
-    bool m_windowDrag = false;
-    QPoint m_dragOffset;
+    // A press on empty face holds the window; it moves once the pointer
+    // has gone the platform's drag distance with the button down, by the
+    // window system's move or, where the window system has none, by hand.
+    enum class WindowGrip { None, Pressed, MovingByHand };
+    WindowGrip m_grip = WindowGrip::None;
+    // Where the press held the window: on the screen and in the window.
+    QPoint m_gripPoint;
+    QPoint m_gripOffset;
     // A close or power-off asked for while a scan waits inside AutoScan is
     // carried out once AutoScan has returned: the module is never closed
     // under its own running call.

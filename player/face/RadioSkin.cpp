@@ -8,8 +8,10 @@
 #include "skin/SkinImage.h"
 #include "SkinPicture.h"
 
-#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QWindow>
 
 namespace {
@@ -167,7 +169,7 @@ void TfrmRadio::imgBackgroundMouseDown(Qt::MouseButton button, int x, int y)
         onControl = InChannelRowArea(row, x, y) && (row < 6 || m_state.RadioMode != 0);
 
     if (button == Qt::LeftButton && !onControl) {
-        StartWindowMove();
+        GripWindow(x, y);
         return;
     }
 
@@ -194,7 +196,7 @@ void TfrmRadio::imgBackgroundMouseDown(Qt::MouseButton button, int x, int y)
 
 void TfrmRadio::imgBackgroundMouseMove(int x, int y)
 {
-    if (m_windowDrag)
+    if (HoldingWindow())
         return;
     for (int row = 0; row < RadioState::RowCount; ++row) {
         if (InChannelRowArea(row, x, y) && RowLive(row)) {
@@ -245,25 +247,51 @@ void TfrmRadio::RestoreChannelRows(int row)
     }
 }
 
-void TfrmRadio::StartWindowMove()
+void TfrmRadio::GripWindow(int x, int y)
 {
-    if (QWindow* window = windowHandle(); window && window->startSystemMove())
-        return;
-    // Without a window manager that moves windows, follow the mouse until
-    // the button is released.
-    m_windowDrag = true;
-    m_dragOffset = QCursor::pos() - pos();
+    // The move waits for the pointer to go somewhere: a tap (a press and
+    // its release at once, as a touchpad or a quick click sends them)
+    // would start the window system's move after its release had already
+    // come, and the window would then follow the pointer until the next
+    // click.
+    m_grip = WindowGrip::Pressed;
+    m_gripPoint = imgBackground->mapToGlobal(QPoint(x, y));
+    m_gripOffset = m_gripPoint - pos();
+}
+
+void TfrmRadio::FollowGrip(QPoint pointer)
+{
+    if (m_grip == WindowGrip::Pressed) {
+        if ((pointer - m_gripPoint).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+            return;
+        // The window system moves the window until the button is released
+        // and keeps that release to itself. It follows the pointer from
+        // where it is now: the few pixels to here are lost. Moving the
+        // window by them first would not help, as Qt hands the window
+        // system the pointer's place in the window as it stood before.
+        if (QWindow* window = windowHandle(); window && window->startSystemMove()) {
+            m_grip = WindowGrip::None;
+            return;
+        }
+        m_grip = WindowGrip::MovingByHand;
+    }
+    move(pointer - m_gripOffset);
 }
 
 bool TfrmRadio::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == imgBackground && m_windowDrag) {
+    if (watched == imgBackground && HoldingWindow()) {
         if (event->type() == QEvent::MouseMove) {
-            move(QCursor::pos() - m_dragOffset);
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease) {
-            m_windowDrag = false;
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->buttons() & Qt::LeftButton) {
+                FollowGrip(mouse->globalPosition().toPoint());
+                return true;
+            }
+            // The release went elsewhere: the pointer hovers again.
+            m_grip = WindowGrip::None;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                m_grip = WindowGrip::None;
             return true;
         }
     }

@@ -1,4 +1,5 @@
 #include "DesktopSession.h"
+#include "FaceReadout.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,9 @@ const QSize Screen(1024, 768);
 // Under a real window manager, on every start: the radio stands 100 pixels
 // above the centre, the store dialog opens beside it (Left + 100, Top + 330,
 // pulled back where it would leave the screen) and a drag on empty face
-// moves the window by the drag. Each needs the program's idea of where its
-// window stands to match the screen's.
+// moves the window by the drag, where a click there leaves it in place. Each
+// needs the program's idea of where its window stands to match the
+// screen's.
 class WindowManagerDesktop : public ::testing::Test {
 protected:
     void SetUp() override
@@ -100,6 +102,15 @@ protected:
         return RadioOrigin();
     }
 
+    // Presses on empty face and lets go at once, as a quick click or a tap
+    // on a touchpad does; then moves the pointer away.
+    void Click(QPoint at, QPoint then) const
+    {
+        MovePointer(at);
+        session.XdoTool({QStringLiteral("click"), QStringLiteral("1")});
+        MovePointer(then);
+    }
+
     // The window moved by the drag, less at most the lead on both axes alike.
     static bool Followed(QPoint moved, QPoint by, int lead)
     {
@@ -150,6 +161,33 @@ TEST_F(WindowManagerDesktop, DialogsOpenBesideTheRadioAndADragMovesItByTheDragOn
         ASSERT_TRUE(CancelStoreDialog());
         EndPlayer();
     }
+}
+
+// The window manager's move started by a click would wait for a release
+// that has already come: the radio would follow the pointer, and the arrow
+// keys would move the window instead of tuning.
+TEST_F(WindowManagerDesktop, AClickOnEmptyFaceLeavesTheWindowWhereItIs)
+{
+    const QPoint radio = StartPlayer();
+    ASSERT_GE(radio.x(), 0) << "the radio did not come up";
+    for (int click = 0; click < 3; ++click) {
+        SCOPED_TRACE(testing::Message() << "click " << click);
+        Click(radio + QPoint(30, 300), radio + QPoint(200 + 40 * click, 150 - 30 * click));
+        EXPECT_FALSE(WaitFor([&] { return RadioOrigin() != radio; }, 400)) << "the window follows the pointer";
+    }
+
+    const QString before = Readout(GrabScreen(), radio);
+    session.XdoTool({QStringLiteral("key"), QStringLiteral("Right")});
+    EXPECT_TRUE(WaitFor([&] { return Readout(GrabScreen(), radio) != before; }, 3000)) << "Right did not tune";
+    EXPECT_EQ(RadioOrigin(), radio) << "Right moved the window";
+
+    // A drag still moves it.
+    int lead = 0;
+    const QPoint drag(-120, 60);
+    const QPoint moved = Drag(radio, drag, lead);
+    EXPECT_TRUE(Followed(moved - radio, drag, lead))
+        << "dragged by " << drag.x() << ", " << drag.y() << " from " << testing::PrintToString(radio)
+        << ", it stands at " << testing::PrintToString(moved);
 }
 
 } // namespace

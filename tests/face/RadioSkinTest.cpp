@@ -5,6 +5,10 @@
 #include "PlatformError.h"
 #include "skin/SkinImage.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
+
 namespace {
 
 using FaceChecks::SlotPoint;
@@ -57,9 +61,51 @@ TEST_F(RadioSkin, WindowIsMovedOnlyByALeftPressOnEmptyFace)
     TfrmRadio& radio = Radio();
     radio.imgBackgroundMouseDown(Qt::RightButton, EmptyFace.x(), EmptyFace.y());
     radio.imgBackgroundMouseDown(Qt::MiddleButton, EmptyFace.x(), EmptyFace.y());
-    EXPECT_FALSE(radio.MovingWindow());
+    EXPECT_FALSE(radio.HoldingWindow());
     radio.imgBackgroundMouseDown(Qt::LeftButton, EmptyFace.x(), EmptyFace.y());
-    EXPECT_TRUE(radio.MovingWindow());
+    EXPECT_TRUE(radio.HoldingWindow());
+}
+
+// Without a window system that moves windows (as here), the window follows
+// the pointer by hand: only once it has gone the drag distance with the
+// button down, then by the whole way from the press. A click, or a press
+// whose release went elsewhere, moves nothing.
+TEST_F(RadioSkin, ADragOnEmptyFaceMovesTheWindowAndAClickDoesNot)
+{
+    TfrmRadio& radio = Radio();
+    radio.move(200, 150);
+    const QPoint start = radio.pos();
+    const QPoint press = radio.imgBackground->mapToGlobal(EmptyFace);
+    const auto send = [&](QEvent::Type type, QPoint by, Qt::MouseButtons held) {
+        const QPoint global = press + by;
+        QMouseEvent event(type, radio.imgBackground->mapFromGlobal(global), global,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(radio.imgBackground, &event);
+    };
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+
+    send(QEvent::MouseButtonPress, {}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {}, Qt::NoButton);
+    send(QEvent::MouseMove, QPoint(60, 40), Qt::NoButton);
+    EXPECT_EQ(radio.pos(), start) << "a click moved the window";
+
+    send(QEvent::MouseButtonPress, {}, Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(distance - 1, 0), Qt::LeftButton);
+    EXPECT_EQ(radio.pos(), start) << "moved before the drag distance";
+    send(QEvent::MouseMove, QPoint(distance, 0), Qt::LeftButton);
+    EXPECT_EQ(radio.pos(), start + QPoint(distance, 0));
+    send(QEvent::MouseMove, QPoint(-30, 45), Qt::LeftButton);
+    EXPECT_EQ(radio.pos(), start + QPoint(-30, 45));
+    send(QEvent::MouseButtonRelease, QPoint(-30, 45), Qt::NoButton);
+    EXPECT_FALSE(radio.HoldingWindow());
+    send(QEvent::MouseMove, QPoint(50, 50), Qt::NoButton);
+    EXPECT_EQ(radio.pos(), start + QPoint(-30, 45)) << "the window follows after the release";
+
+    const QPoint moved = radio.pos();
+    send(QEvent::MouseButtonPress, QPoint(-30, 45), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(80, 80), Qt::NoButton);
+    EXPECT_FALSE(radio.HoldingWindow()) << "a release that went elsewhere still holds the window";
+    EXPECT_EQ(radio.pos(), moved);
 }
 
 TEST_F(RadioSkin, PressShowsThePressedLookAndSetsItsFlag)
@@ -69,7 +115,7 @@ TEST_F(RadioSkin, PressShowsThePressedLookAndSetsItsFlag)
     radio.imgBackgroundMouseDown(Qt::RightButton, tuneUp.x(), tuneUp.y());
     EXPECT_TRUE(Shows(13, "_d"));
     EXPECT_EQ(state.ButtonPressed[13], 1);
-    EXPECT_FALSE(radio.MovingWindow());
+    EXPECT_FALSE(radio.HoldingWindow());
 
     // Moving over the held control keeps its pressed look.
     radio.imgBackgroundMouseMove(tuneUp.x(), tuneUp.y());
@@ -94,7 +140,7 @@ TEST_F(RadioSkin, WithTheRadioOffOnlyTheWindowButtonsReact)
     radio.imgBackgroundMouseMove(tuneUp.x(), tuneUp.y());
     radio.imgBackgroundMouseDown(Qt::LeftButton, tuneUp.x(), tuneUp.y());
     EXPECT_EQ(state.ButtonPressed[13], 0);
-    EXPECT_FALSE(radio.MovingWindow()) << "a control's area never moves the window";
+    EXPECT_FALSE(radio.HoldingWindow()) << "a control's area never moves the window";
     EXPECT_FALSE(Shows(13, "_o"));
     EXPECT_FALSE(Shows(13, "_d"));
 
@@ -105,10 +151,10 @@ TEST_F(RadioSkin, WithTheRadioOffOnlyTheWindowButtonsReact)
 
     const ChannelRowPlace left = ChannelRow(0);
     radio.imgBackgroundMouseDown(Qt::LeftButton, left.pictureX + 5, left.pictureY + 4);
-    EXPECT_FALSE(radio.MovingWindow()) << "the left column always counts as a control";
+    EXPECT_FALSE(radio.HoldingWindow()) << "the left column always counts as a control";
     const ChannelRowPlace right = ChannelRow(6);
     radio.imgBackgroundMouseDown(Qt::LeftButton, right.pictureX + 5, right.pictureY + 4);
-    EXPECT_TRUE(radio.MovingWindow()) << "the right column is empty face while the radio is off";
+    EXPECT_TRUE(radio.HoldingWindow()) << "the right column is empty face while the radio is off";
 }
 
 TEST_F(RadioSkin, RowsAboveTheCountShowNothingButStillHoldTheWindow)
@@ -119,7 +165,7 @@ TEST_F(RadioSkin, RowsAboveTheCountShowNothingButStillHoldTheWindow)
     radio.imgBackgroundMouseMove(fourth.pictureX + 5, fourth.pictureY + 4);
     radio.imgBackgroundMouseDown(Qt::LeftButton, fourth.pictureX + 5, fourth.pictureY + 4);
     EXPECT_EQ(state.ChannelPressed[3], 0);
-    EXPECT_FALSE(radio.MovingWindow());
+    EXPECT_FALSE(radio.HoldingWindow());
 
     const ChannelRowPlace second = ChannelRow(1);
     radio.imgBackgroundMouseMove(second.pictureX + 5, second.pictureY + 4);
