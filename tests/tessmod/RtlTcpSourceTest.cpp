@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -124,6 +125,55 @@ TEST(RtlTcpSource, SetsTheDongleUpAndTunesIt)
                                  Command(RtlTcpSource::Frequency, 99'450'000),
                                  Command(RtlTcpSource::Frequency, 101'000'000)})
         EXPECT_TRUE(Contains(received, expected)) << int(expected[0]);
+}
+
+// A server that sent what the dongle had before the client tuned away:
+// 64 KiB of zeros, then, once told a frequency, samples of 255.
+TEST(RtlTcpSource, WhatWasSentBeforeARetuneIsNotTakenForTheNewFrequency)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    listen(listener, 1);
+    std::thread server([listener] {
+        const int client = accept(listener, nullptr, nullptr);
+        send(client, RtlHeader.data(), RtlHeader.size(), MSG_NOSIGNAL);
+        const std::vector<unsigned char> stale(65536, 0);
+        send(client, stale.data(), stale.size(), MSG_NOSIGNAL);
+        unsigned char command[5];
+        std::size_t got = 0;
+        while (got < sizeof command) {
+            const ssize_t n = recv(client, command, sizeof command, 0);
+            if (n <= 0)
+                break;
+            // Only a frequency after the set-up commands counts.
+            got = command[0] == RtlTcpSource::Frequency && n == 5 && command[1] == 0x06 ? 5 : 0;
+        }
+        const std::vector<unsigned char> fresh(4096, 255);
+        for (int i = 0; i < 50 && send(client, fresh.data(), fresh.size(), MSG_NOSIGNAL) > 0; ++i)
+            std::this_thread::sleep_for(2ms);
+        close(client);
+    });
+
+    RtlTcpSource source("127.0.0.1", std::to_string(ntohs(address.sin_port)));
+    source.SetCenter(88'000'000);
+    ASSERT_TRUE(source.Open());
+    std::this_thread::sleep_for(100ms);
+    source.SetCenter(101'000'000);
+    std::vector<std::uint8_t> first;
+    source.Stream([&](const std::uint8_t* samples, std::size_t bytes) {
+        if (first.empty())
+            first.assign(samples, samples + bytes);
+        source.Cancel();
+    });
+    server.join();
+    close(listener);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(std::count(first.begin(), first.end(), 0), 0) << "stale samples after the retune";
 }
 
 TEST(RtlTcpSource, ADroppedConnectionEndsTheStreamAsLost)
