@@ -1,5 +1,6 @@
 #include "PlainBmp.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -18,6 +19,16 @@ std::uint32_t Read32(const QByteArray& file, qsizetype at)
 
 constexpr qsizetype FileHeaderSize = 14;
 constexpr std::uint32_t InfoHeaderSize = 40;
+
+// The info headers Qt's reader knows that begin with the same fields: the
+// Windows one, OS/2's second and the V4 and V5 ones. What the larger ones add
+// only matters for compressions this reader leaves to Qt. Qt refuses every
+// other size, and so must this reader, or a file would show here and not
+// there.
+bool KnownInfoHeader(std::uint32_t size)
+{
+    return size == InfoHeaderSize || size == 64 || size == 108 || size == 124;
+}
 constexpr std::uint32_t Uncompressed = 0;
 // Wider than any skin; keeps the size arithmetic far from overflowing.
 constexpr std::int64_t LargestSide = 1 << 15;
@@ -36,21 +47,23 @@ QImage DecodePlainBmp(const QByteArray& file)
     const std::uint32_t bits = Read16(file, 28);
     const std::uint32_t compression = Read32(file, 30);
     const std::uint32_t paletteUsed = Read32(file, 46);
-    // Larger info headers (V4, V5) begin with the same fields; what they add
-    // only matters for compressions this reader leaves to Qt.
-    if (headerSize < InfoHeaderSize || planes != 1 || compression != Uncompressed ||
+    if (!KnownInfoHeader(headerSize) || planes != 1 || compression != Uncompressed ||
         (bits != 8 && bits != 24 && bits != 32))
         return {};
     const std::int64_t height = std::llabs(signedHeight);
     if (width <= 0 || height <= 0 || width > LargestSide || height > LargestSide)
         return {};
 
-    QRgb palette[256] = {};
+    // An index past the palette reads as opaque black, as in Qt's reader.
+    std::array<QRgb, 256> palette;
+    palette.fill(qRgb(0, 0, 0));
+    std::int64_t pixelsFrom = FileHeaderSize + headerSize;
     if (bits == 8) {
         const std::int64_t entries = paletteUsed == 0 ? 256 : paletteUsed;
-        const std::int64_t paletteAt = FileHeaderSize + headerSize;
+        const std::int64_t paletteAt = pixelsFrom;
         if (entries > 256 || paletteAt + entries * 4 > file.size())
             return {};
+        pixelsFrom = paletteAt + entries * 4;
         for (std::int64_t i = 0; i < entries; ++i) {
             const auto* entry = reinterpret_cast<const unsigned char*>(file.constData()) + paletteAt + i * 4;
             palette[i] = qRgb(entry[2], entry[1], entry[0]);
@@ -58,7 +71,9 @@ QImage DecodePlainBmp(const QByteArray& file)
     }
 
     const std::int64_t stride = (width * bits + 31) / 32 * 4;
-    if (pixelsAt < FileHeaderSize + headerSize || std::int64_t(pixelsAt) + stride * height > file.size())
+    // Pixels said to start inside the headers or the palette: Qt's reader
+    // takes them from after the palette instead, where this one would not.
+    if (pixelsAt < pixelsFrom || std::int64_t(pixelsAt) + stride * height > file.size())
         return {};
 
     QImage picture(int(width), int(height), QImage::Format_RGB32);

@@ -1,3 +1,4 @@
+#include "BmpBytes.h"
 #include "PlainBmp.h"
 #include "PlatformError.h"
 #include "SkinPicture.h"
@@ -7,7 +8,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 namespace {
 
@@ -255,6 +259,46 @@ TEST(PlainBmp, OtherLayoutsAreLeftToQtsReader)
     ASSERT_TRUE(mono.save(&buffer, "BMP"));
     EXPECT_TRUE(DecodePlainBmp(file).isNull());
     EXPECT_TRUE(DecodePlainBmp(QByteArray("not a picture at all, but long enough to hold a header")).isNull());
+}
+
+// Damaged files on which the quick reader and Qt's once disagreed: the
+// picture is Qt's reading to the bit, or Qt's refusal.
+TEST_F(SkinPictureTest, DamagedBmpsReadAsQtReadsThem)
+{
+    struct Row {
+        const char* name;
+        BmpLayout layout;
+    };
+    const Row rows[] = {
+        {"pixels said to start inside the palette", {.bits = 8, .paletteEntries = 256, .pixelsAt = 14 + 40 + 100 * 4}},
+        {"pixels said to start where the palette does", {.bits = 8, .paletteEntries = 256, .pixelsAt = 14 + 40}},
+        {"indexes past a palette of two colours", {.bits = 8, .paletteUsed = 2, .paletteEntries = 2}},
+        {"an info header of 52 bytes", {.headerSize = 52}},
+        {"an info header of 200 bytes", {.bits = 32, .headerSize = 200}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray file = BmpBytes(row.layout);
+        QFile written(m_appDir.path() + "/RES/damaged.bmp");
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(written.write(file), file.size());
+        written.close();
+
+        QBuffer buffer(&file);
+        QImage qt;
+        if (!QImageReader(&buffer).read(&qt)) {
+            ExpectUnreadable("RES\\damaged.bmp");
+            continue;
+        }
+        qt = qt.convertToFormat(QImage::Format_RGB32);
+        const QImage loaded = LoadSkinPicture(AppDir(), "RES\\damaged.bmp");
+        ASSERT_EQ(loaded.size(), qt.size());
+        ASSERT_EQ(loaded.format(), qt.format());
+        // Bit for bit: comparing RGB32 pictures, Qt's operator ignores alpha.
+        for (int y = 0; y < qt.height(); ++y)
+            EXPECT_EQ(std::memcmp(loaded.constScanLine(y), qt.constScanLine(y), std::size_t(qt.width()) * 4), 0)
+                << "line " << y;
+    }
 }
 
 TEST_F(SkinPictureTest, ReadsLayoutsTheQuickReaderLeavesToQt)
