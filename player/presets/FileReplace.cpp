@@ -2,6 +2,7 @@
 
 #include "FileSystemCalls.h"
 #include "PlatformError.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -18,11 +20,23 @@ namespace {
     throw PlatformError(QStringLiteral("Unable to write to %1").arg(path).toStdString());
 }
 
-// The file the writes land in: a link is followed, so that the link stays.
-QString FinalPath(const QString& path)
+// As many links in a row as the system itself follows.
+constexpr int MaxLinksFollowed = 40;
+
+// The file the writes land in: links are followed to the end of their chain,
+// so that every link of it stays a link; nullopt for a chain without an end.
+std::optional<QString> FinalPath(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.isSymLink() ? info.symLinkTarget() : path;
+    QString current = path;
+    for (int followed = 0; followed <= MaxLinksFollowed; ++followed) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
+        current = info.symLinkTarget();
+        if (current.isEmpty())
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 QString TemporaryPath(const QString& finalPath)
@@ -69,16 +83,16 @@ bool OverwriteInPlace(QFile& file, const QByteArray& bytes)
 // written over them; on a refusal they go back, into room they held before.
 bool ReplaceInPlace(const QString& finalPath, const QByteArray& bytes)
 {
-    QFile file(finalPath);
-    if (!QFileInfo(finalPath).isFile() || !file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    QFile file;
+    if (!OpenRegular(file, finalPath, QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
-    const QByteArray old = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> old = ReadAtMostMax(file);
+    if (!old)
         return false;
     if (OverwriteInPlace(file, bytes))
         return true;
     file.unsetError();
-    OverwriteInPlace(file, old);
+    OverwriteInPlace(file, *old);
     return false;
 }
 
@@ -86,11 +100,15 @@ bool ReplaceInPlace(const QString& finalPath, const QByteArray& bytes)
 
 void ReplaceFileContents(const QString& path, const QByteArray& bytes)
 {
-    const QString finalPath = FinalPath(path);
+    const std::optional<QString> resolved = FinalPath(path);
+    if (!resolved)
+        ThrowUnableToWrite(path);
+    const QString& finalPath = *resolved;
     const QFileInfo target(finalPath);
     // Renaming over a read-only file would succeed; the user made it
-    // read-only to keep it.
-    if (target.exists() && !target.isWritable())
+    // read-only to keep it. Anything but a regular file there (a FIFO, a
+    // device) is not the presets, and is not replaced by them.
+    if (target.exists() && (!target.isFile() || !target.isWritable()))
         ThrowUnableToWrite(path);
 
     const std::unique_ptr<QFile> temporary = CreateTemporary(finalPath);
@@ -111,7 +129,10 @@ void ReplaceFileContents(const QString& path, const QByteArray& bytes)
 
 void RemoveLeftoverTemporaryFiles(const QString& path)
 {
-    const QFileInfo target(FinalPath(path));
+    const std::optional<QString> finalPath = FinalPath(path);
+    if (!finalPath)
+        return;
+    const QFileInfo target(*finalPath);
     const QRegularExpression leftover = TemporaryName(target.fileName());
     const QDir folder = target.dir();
     const QStringList names =

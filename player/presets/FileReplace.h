@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// Replaces the whole contents of the file at path (a symbolic link is
-// followed to the file it names), creating it when missing:
+// Replaces the whole contents of the file at path (symbolic links, however
+// many in a row, are followed to the file at the end of the chain and stay
+// links), creating it when missing:
 // - normally atomically: the bytes go to a new temporary file beside it
 //   ("<name>.<8 hex digits>.tmp"), reach the disk, and the temporary file is
 //   renamed over the old one, so a crash, a kill or a full disk never leaves
@@ -13,8 +14,10 @@
 //   written, in place. A write refused on the way (a full disk, the
 //   file-size limit) then puts the old bytes back, but a crash or power loss
 //   in the middle of it can leave a mix of old and new.
-// A file that exists but is read-only, or a write the system refuses,
-// throws PlatformError "Unable to write to <path>" and keeps the old file.
+// A file that exists but is read-only, anything but a regular file in its
+// place (a FIFO, a device, a folder), a chain of links without an end, or a
+// write the system refuses throws PlatformError "Unable to write to <path>"
+// and keeps the old file.
 void ReplaceFileContents(const QString& path, const QByteArray& bytes);
 
 // Removes the temporary files that writes to the file at path left behind

@@ -11,6 +11,12 @@ bool SyncToDisk(int fd);
 // either the old file or the new one, never a mix.
 bool RenameOver(const QString& from, const QString& to);
 
+// Opens the regular file at path (links followed) for reading, and for
+// writing too when forWriting, as a C runtime file descriptor; -1 when it
+// does not open or is anything else. A FIFO or a device found there is never
+// waited on.
+int OpenRegularFile(const QString& path, bool forWriting);
+
 // Whether this user may write the file or create files in the folder at
 // path, as the system would decide: a read-only mount refuses everyone,
 // permission bits refuse everyone but the superuser.

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool SyncToDisk(int fd)
@@ -15,6 +17,25 @@ bool SyncToDisk(int fd)
 bool RenameOver(const QString& from, const QString& to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+int OpenRegularFile(const QString& path, bool forWriting)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Some devices act when opened (a watchdog starts counting), so only
+    // what looks like a regular file is opened at all.
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    // A FIFO put there since would hold a blocking open until a writer came.
+    const int fd = ::open(name.constData(), (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool MayWrite(const QString& path)

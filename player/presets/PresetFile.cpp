@@ -3,6 +3,7 @@
 #include "FileReplace.h"
 #include "PlatformError.h"
 #include "PresetText.h"
+#include "RegularFile.h"
 
 #include <QFile>
 
@@ -12,19 +13,17 @@
 
 namespace {
 
-// The file's text; nullopt when it exists but cannot be read. A missing file
-// is no lines, written as UTF-8 when it is created.
+// The file's text; nullopt when it exists but cannot be read, is no regular
+// file or is too long to be presets. A missing file is no lines, written as
+// UTF-8 when it is created.
 std::optional<PresetText> LoadText(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return PresetText();
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadRegularFile(path);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return DecodePresetText(bytes);
+    return DecodePresetText(*bytes);
 }
 
 [[noreturn]] void ThrowUnableToWrite(const QString& path)

@@ -24,6 +24,10 @@
 //   allows it (see ReplaceFileContents); a write the system refuses throws
 //   PlatformError "Unable to write to <full path>" and leaves the old file
 //   as it was;
+// - only a regular file (links followed) of at most 1 MiB
+//   (MaxPresetFileBytes) is the presets: anything else at the path (a FIFO, a device, a folder, a
+//   longer file) reads as a missing key, like a file that cannot be read,
+//   and is never waited on; a write throws as above and leaves it alone;
 // - text is written as UTF-8 with the file's own line ends (those of its
 //   first line; LF for a new file); CRLF, LF and a lone CR all end a line;
 //   a line whose bytes are not valid UTF-8 is read as Windows-1252, so names

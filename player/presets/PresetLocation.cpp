@@ -3,11 +3,14 @@
 #include "FileReplace.h"
 #include "FileSystemCalls.h"
 #include "PlatformError.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace {
 
@@ -41,16 +44,13 @@ bool NameTaken(const QString& path)
 
 void SeedFrom(const QString& source, const QString& target)
 {
-    if (NameTaken(target) || !QFileInfo(source).isFile())
+    if (NameTaken(target))
         return;
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> bytes = ReadRegularFile(source);
+    if (!bytes)
         return;
     try {
-        ReplaceFileContents(target, bytes);
+        ReplaceFileContents(target, *bytes);
     } catch (const PlatformError&) {
         // Reported by the first write of the presets, which fails the same way.
     }

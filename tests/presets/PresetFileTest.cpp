@@ -3,8 +3,11 @@
 #include "presets/FileReplace.h"
 #include "presets/FileSystemCalls.h"
 #include "presets/PresetFile.h"
+#include "presets/RegularFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -34,6 +37,12 @@ QByteArray Utf16LE(const QString& text)
 QByteArray Utf16BE(const QString& text)
 {
     return "\xFE\xFF" + QStringEncoder(QStringEncoder::Utf16BE)(text);
+}
+
+// The head, then one line of blanks up to size bytes.
+QByteArray OfSize(const QByteArray& head, qint64 size)
+{
+    return head + QByteArray(size - head.size(), ' ');
 }
 
 class PresetFileTest : public ::testing::Test {
@@ -122,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PresetFileReadTest, ::testing::Values(
     ReadCase{"MarkBeforeALaterHeaderIsNoMark", QByteArray("[Channel]\n1=8750\n\xEF\xBB\xBF[Station]\n8750=Jazz\n"),
              "Station", "8750", "<default>"},
     ReadCase{"MarkInsideUtf16IsNoMark", Utf16LE(QString::fromUtf8("[X]\n\xEF\xBB\xBF[Station]\n8750=Jazz\n")),
-             "Station", "8750", "<default>"}),
+             "Station", "8750", "<default>"},
+    ReadCase{"FileOfTheLargestSizeRead", OfSize("[Station]\n8750=Jazz\n", MaxPresetFileBytes), "Station", "8750",
+             "Jazz"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct IntegerCase {
@@ -319,6 +330,88 @@ TEST_F(PresetFileRefusedTest, FileNameIsAFolder)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"Solvane.cfg"});
 }
 
+// Links, however many in a row, are followed to the file at the end of the
+// chain, which takes every write; the links stay links. Targets are relative,
+// as a user makes them.
+struct LinkCase {
+    const char* name;
+    QList<QPair<QString, QString>> links;  // name, target
+    const char* end;                       // the file the writes land in; nullptr: refused
+    std::optional<QByteArray> endBefore;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+QString LinkTarget(const QString& path)
+{
+    char target[4096];
+    const ssize_t length = readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    return length < 0 ? QString() : QFile::decodeName(QByteArray(target, length));
+}
+
+class PresetFileLinkTest : public PresetFileRefusedTest, public ::testing::WithParamInterface<LinkCase> {
+protected:
+    QStringList AllEntries() const
+    {
+        QStringList names;
+        QDirIterator entries(m_dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            names.append(QDir(m_dir.path()).relativeFilePath(entries.next()));
+        names.sort();
+        return names;
+    }
+};
+
+TEST_P(PresetFileLinkTest, Write)
+{
+    const LinkCase& c = GetParam();
+    const QDir dir(m_dir.path());
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("else")));
+    for (const auto& [name, target] : c.links)
+        ASSERT_EQ(symlink(QFile::encodeName(target).constData(), QFile::encodeName(dir.filePath(name)).constData()), 0);
+    QStringList expectedEntries{QStringLiteral("else")};
+    if (c.end) {
+        expectedEntries.append(QString::fromUtf8(c.end));
+        if (c.endBefore) {
+            QFile end(dir.filePath(QString::fromUtf8(c.end)));
+            ASSERT_TRUE(end.open(QIODevice::WriteOnly));
+            end.write(*c.endBefore);
+        }
+    }
+    for (const auto& link : c.links)
+        expectedEntries.append(link.first);
+    expectedEntries.sort();
+
+    PresetFile file(Path());
+    if (c.end) {
+        file.WriteString(QStringLiteral("LastOne"), QStringLiteral("LastChannel"), QStringLiteral("9630"));
+        file.WriteString(QStringLiteral("Station"), QStringLiteral("9630"), QStringLiteral("City"));
+        QFile end(dir.filePath(QString::fromUtf8(c.end)));
+        ASSERT_TRUE(end.open(QIODevice::ReadOnly));
+        EXPECT_EQ(end.readAll(), c.endBefore.value_or(QByteArray()) + "[LastOne]\nLastChannel=9630\n[Station]\n9630=City\n");
+        EXPECT_EQ(file.ReadString(QStringLiteral("Station"), QStringLiteral("9630"), QString()), QStringLiteral("City"));
+    } else {
+        ExpectRefused(Path(), [](PresetFile& f) { f.WriteString("LastOne", "LastChannel", "9630"); });
+        EXPECT_EQ(file.ReadString(QStringLiteral("LastOne"), QStringLiteral("LastChannel"), QStringLiteral("<default>")),
+                  QStringLiteral("<default>"));
+    }
+    for (const auto& [name, target] : c.links)
+        EXPECT_EQ(LinkTarget(dir.filePath(name)), target) << name.toStdString() << " is no longer the link it was";
+    EXPECT_EQ(AllEntries(), expectedEntries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PresetFileLinkTest, ::testing::Values(
+    LinkCase{"OneLink", {{"Solvane.cfg", "else/real.cfg"}}, "else/real.cfg", QByteArray("[Channel]\nNum=9\n")},
+    LinkCase{"ChainOfTwo", {{"Solvane.cfg", "mid.cfg"}, {"mid.cfg", "else/real.cfg"}}, "else/real.cfg",
+             QByteArray("[Channel]\nNum=9\n")},
+    LinkCase{"ChainToAMissingFile", {{"Solvane.cfg", "mid.cfg"}, {"mid.cfg", "else/new.cfg"}}, "else/new.cfg",
+             std::nullopt},
+    LinkCase{"ChainThroughAFolderLink", {{"Solvane.cfg", "there/mid.cfg"}, {"there", "else"}, {"else/mid.cfg", "real.cfg"}},
+             "else/real.cfg", QByteArray("[Channel]\nNum=9\n")},
+    LinkCase{"Loop", {{"Solvane.cfg", "mid.cfg"}, {"mid.cfg", "Solvane.cfg"}}, nullptr, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A disk that fills up half way through the new file: the old file must stay
 // whole, and no temporary file may be left behind.
 
@@ -343,14 +436,20 @@ TEST_F(PresetFileRefusedTest, InterruptedReplaceLeavesTheOldFile)
 // limits or be killed without touching the test.
 class PresetFileChildTest : public PresetFileTest {
 protected:
-    enum Outcome { Written = 0, Refused = 1, OtherError = 2 };
+    enum Outcome { Written = 0, Refused = 1, OtherError = 2, Threw = 3 };
 
-    // How the child ended: its wait status.
+    // How the child ended: its wait status. An exception must not leave the
+    // body: the child would go on to run the other tests.
     static int InChild(const std::function<int()>& body)
     {
         const pid_t child = fork();
-        if (child == 0)
-            _exit(body());
+        if (child == 0) {
+            try {
+                _exit(body());
+            } catch (...) {
+                _exit(Threw);
+            }
+        }
         int status = 0;
         waitpid(child, &status, 0);
         return status;
@@ -380,6 +479,86 @@ protected:
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 };
+
+// Anything but a regular file in the file's place, or a file far longer than
+// presets ever are: reads give the defaults, writes are refused, and it stays
+// as it was. The calls run in a child, so that a FIFO that holds the open or a
+// device read without end ends the child instead of the test run.
+struct NotPresetsCase {
+    const char* name;
+    std::function<bool(const QString& path)> make;
+};
+
+void PrintTo(const NotPresetsCase& c, std::ostream* out) { *out << c.name; }
+
+// What is at path: its kind, a link's target, a file's bytes.
+std::string Shape(const QString& path)
+{
+    struct stat info {};
+    if (lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return "nothing";
+    std::string shape = "mode " + std::to_string(info.st_mode);
+    if (S_ISLNK(info.st_mode))
+        shape += " to " + LinkTarget(path).toStdString();
+    QFile file(path);
+    if (S_ISREG(info.st_mode) && file.open(QIODevice::ReadOnly))
+        shape += " holding " + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
+    return shape;
+}
+
+// A read without end stops at this much more memory than the child has.
+void LimitMemoryGrowth(rlim_t bytes)
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return;
+    const rlim_t pages = statm.readLine().split(' ').value(0).toULongLong();
+    const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + bytes;
+    const rlimit memory{limit, limit};
+    setrlimit(RLIMIT_AS, &memory);
+}
+
+class PresetFileNotPresetsTest : public PresetFileChildTest, public ::testing::WithParamInterface<NotPresetsCase> {};
+
+TEST_P(PresetFileNotPresetsTest, ReadsGiveDefaultsAndWritesAreRefused)
+{
+    ASSERT_TRUE(GetParam().make(Path()));
+    const std::string before = Shape(Path());
+    const int status = InChild([this] {
+        alarm(10);
+        LimitMemoryGrowth(256 << 20);
+        PresetFile file(Path());
+        if (file.ReadString(QStringLiteral("Station"), QStringLiteral("8750"), QStringLiteral("<default>")) !=
+            QStringLiteral("<default>"))
+            return 10;
+        const std::function<void(PresetFile&)> writes[] = {
+            [](PresetFile& f) { f.WriteString("Station", "8750", "Jazz"); },
+            [](PresetFile& f) { f.EraseSection("Station"); },
+            [](PresetFile& f) { f.ReplaceSection("Channel", {{"Num", "9"}}); }};
+        for (int i = 0; i < 3; ++i) {
+            if (WriteOutcome(Path(), writes[i]) != Refused)
+                return 20 + i;
+        }
+        return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: an exception; 10: a value was read; 20 + n: write n was not refused";
+    EXPECT_EQ(Shape(Path()), before);
+    EXPECT_EQ(Entries(m_dir.path()), QStringList{"Solvane.cfg"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PresetFileNotPresetsTest, ::testing::Values(
+    NotPresetsCase{"Fifo", [](const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }},
+    NotPresetsCase{"LinkToDevZero",
+                   [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+    NotPresetsCase{"Folder", [](const QString& path) { return QDir().mkdir(path); }},
+    NotPresetsCase{"FileLongerThanPresetsAre",
+                   [](const QString& path) {
+                       QFile file(path);
+                       const QByteArray bytes = OfSize("[Station]\n8750=Jazz\n", MaxPresetFileBytes + 1);
+                       return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A folder the user may not write holding a "Solvane.cfg" the user may:
 // there is no room for a temporary file beside it. Root passes every
