@@ -125,6 +125,10 @@ void ReplaceFileContents(const QString& path, const QByteArray& bytes)
         temporary->remove();
         ThrowUnableToWrite(path);
     }
+    // Until the folder is on the disk, a power cut can still bring the old
+    // file back under the name.
+    if (!SyncFolder(target.absolutePath()))
+        ThrowUnableToWrite(path);
 }
 
 void RemoveLeftoverTemporaryFiles(const QString& path)
@@ -137,9 +141,13 @@ void RemoveLeftoverTemporaryFiles(const QString& path)
     const QDir folder = target.dir();
     const QStringList names =
         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    bool removed = false;
     for (const QString& name : names) {
         const QFileInfo entry(folder.filePath(name));
         if (leftover.match(name).hasMatch() && entry.isFile() && !entry.isSymLink())
-            QFile::remove(entry.filePath());
+            removed = QFile::remove(entry.filePath()) || removed;
     }
+    // Like every change the writer makes to the folder, on the disk at once.
+    if (removed)
+        SyncFolder(folder.path());
 }

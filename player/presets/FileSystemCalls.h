@@ -11,6 +11,12 @@ bool SyncToDisk(int fd);
 // either the old file or the new one, never a mix.
 bool RenameOver(const QString& from, const QString& to);
 
+// Forces the folder's list of names onto the disk, so that a rename or a
+// removal in it outlives a power cut as the renamed file's bytes do; false
+// when the disk refuses. Where the system offers no way to do it (a folder
+// the user may not list, a file system without it) it is left to the system.
+bool SyncFolder(const QString& folder);
+
 // Opens the regular file at path (links followed) for reading, and for
 // writing too when forWriting, as a C runtime file descriptor; -1 when it
 // does not open or is anything else. A FIFO or a device found there is never

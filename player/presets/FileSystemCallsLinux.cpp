@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -17,6 +18,19 @@ bool SyncToDisk(int fd)
 bool RenameOver(const QString& from, const QString& to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool SyncFolder(const QString& folder)
+{
+    // A folder the user may change but not list does not open; its names
+    // then reach the disk when the system writes them back on its own.
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    // Some file systems (an SMB share) keep no folder to sync: EINVAL.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
 }
 
 int OpenRegularFile(const QString& path, bool forWriting)

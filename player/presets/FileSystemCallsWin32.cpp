@@ -21,6 +21,14 @@ bool RenameOver(const QString& from, const QString& to)
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool SyncFolder(const QString&)
+{
+    // RenameOver moves with MOVEFILE_WRITE_THROUGH, which returns only once
+    // the new name is on the disk; Windows offers no flush of a folder's
+    // names beyond that.
+    return true;
+}
+
 int OpenRegularFile(const QString& path, bool forWriting)
 {
     const QString native = QDir::toNativeSeparators(path);

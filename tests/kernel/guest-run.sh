@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs inside the bench's guest, in the host's root: loads the kernel's
 # emulated devices and runs each guest suite, leaving SUITE.log and
-# SUITE.status in the results folder.
+# SUITE.status in the results folder; or, in a power-cut round, writes the
+# presets until the power goes.
 build="$1"
 out="$2"
 tests="$build/tests/kernel"
@@ -23,6 +24,19 @@ wait_for() {
   done
   [ -e "$1" ]
 }
+
+# A power-cut round (bench.sh powercut): the presets written on the round's
+# disk until the host cuts the power, reported done on the second serial
+# port. The writer only returns on an error, which ends the round early.
+if grep -qw solvane.powercut /proc/cmdline; then
+  mkdir -p /tmp/disk
+  if wait_for /dev/vda && mount -t ext4 /dev/vda /tmp/disk; then
+    "$tests/PresetPowerCutWriter" /tmp/disk/Solvane.cfg /dev/ttyS1 > "$out/writer.log" 2>&1
+  else
+    echo "guest: the disk did not mount" > "$out/writer.log"
+  fi
+  exit 1
+fi
 
 # snd-dummy's elements have capture switches only; QEMU's ES1370 (its AK4531
 # codec) gives "Master", "Line" and "Aux" playback switches. The tests name

@@ -79,13 +79,27 @@ add_dependencies(RadioSoundKernelTest Tessmod)
 add_dependencies(MarlowinKernelTest tunerprobe)
 add_dependencies(KorvelKernelTest tunerprobe)
 
+# The guest's side of the power-cut rounds: the player's preset writer in a
+# loop, reporting each write done.
+add_executable(PresetPowerCutWriter ${CMAKE_CURRENT_LIST_DIR}/PresetPowerCutWriter.cpp)
+target_link_libraries(PresetPowerCutWriter PRIVATE solvane_presetfile)
+set_target_properties(PresetPowerCutWriter PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${kernel_tests_dir})
+
 # One boot runs every suite; each suite is then its own ctest test. A
 # missing package or a guest that does not come up fails, never skips.
 set(kernel_suites Korvel Marlowin Mixer Desktop Radio RadioSound RadioDesktop)
 add_test(NAME Kernel.Boot
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/bench.sh boot ${CMAKE_BINARY_DIR})
 set_tests_properties(Kernel.Boot PROPERTIES
-  FIXTURES_SETUP KernelGuest TIMEOUT 360 LABELS Kernel)
+  FIXTURES_SETUP KernelGuest TIMEOUT 360 LABELS Kernel RESOURCE_LOCK KernelQemu)
+
+# Two boots, each ended by a power cut while the presets are written: about
+# 16 s of a core each. Without the folder sync after the rename nearly every
+# round finds the file a generation behind, so two catch it all but always.
+add_test(NAME Kernel.PresetPowerCut
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/bench.sh powercut ${CMAKE_BINARY_DIR} 2)
+set_tests_properties(Kernel.PresetPowerCut PROPERTIES
+  TIMEOUT 540 LABELS Kernel RESOURCE_LOCK KernelQemu)
 foreach(suite ${kernel_suites})
   add_test(NAME Kernel.${suite}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/bench.sh report ${CMAKE_BINARY_DIR} ${suite})
