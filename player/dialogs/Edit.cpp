@@ -100,20 +100,13 @@ void TfrmEdit::FormShow()
     RedrawList();
 }
 
-void TfrmEdit::TakeSnapshot()
-{
-    for (int i = 1; i <= m_state.ChannelCount; ++i)
-        m_state.SavedChannelFreq[i] = m_state.ChannelFreq[i];
-    m_state.SavedChannelCount = m_state.ChannelCount;
-}
-
 void TfrmEdit::RedrawList()
 {
     // The snapshot and the page come before any drawing: a picture missing
     // from the skin stops the drawing, and Cancel must still find the list
     // as it was when the editor first opened.
     if (ListFirstShow) {
-        TakeSnapshot();
+        m_state.TakeChannelSnapshot();
         ListLastChannel = std::min(m_state.ChannelCount, ListRowsPerPage);
         ListPageCount = ListPageCountFor(m_state.ChannelCount);
     } else {
@@ -389,7 +382,7 @@ void TfrmEdit::Save()
         return;
     }
     m_state.PresetListChanged = 1;
-    TakeSnapshot();
+    m_state.TakeChannelSnapshot();
     Close();
 }
 

@@ -71,7 +71,6 @@ private:
     void OpenEntryDialog(int mode);
     void DeleteSelected();
     void Save();
-    void TakeSnapshot();
 
     TfrmEditSub* m_entry = nullptr;
 };

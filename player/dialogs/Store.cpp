@@ -185,9 +185,7 @@ void TfrmStore::StoreChannel()
         m_state.ChannelCount = channel;
     m_state.ChannelFreq[channel] = StoreFrequency;
 
-    m_state.SavedChannelCount = m_state.ChannelCount;
-    for (int i = 1; i <= m_state.ChannelCount; ++i)
-        m_state.SavedChannelFreq[i] = m_state.ChannelFreq[i];
+    m_state.TakeChannelSnapshot();
 
     m_state.StoredChannel = channel;
     m_state.StoreResult = 1;

@@ -84,4 +84,8 @@ struct RadioState {
     std::array<int, MaxChannels + 1> SavedChannelFreq{};
 
     RadioState();
+
+    // The channel list as it is now becomes the one the editor's Cancel
+    // goes back to.
+    void TakeChannelSnapshot();
 };

@@ -185,6 +185,39 @@ bool RemoveSections(QStringList& lines, const QString& section, const QStringLis
     return true;
 }
 
+// Sets the key, creating the section (at the end) or the key (after the last
+// key of its section) as needed.
+void SetKey(QStringList& lines, const QString& section, const QString& key, const QString& value)
+{
+    const qsizetype header = FindSection(lines, section);
+    if (header < 0) {
+        lines.append(HeaderLine(section));
+        lines.append(EntryLine(key, value));
+        return;
+    }
+    QString oldValue;
+    const qsizetype keyLine = FindKey(lines, header, key, &oldValue);
+    if (keyLine >= 0) {
+        lines[keyLine] = EntryLine(key, value);
+        return;
+    }
+    qsizetype at = SectionEnd(lines, header);
+    while (at > header + 1 && lines[at - 1].trimmed().isEmpty())
+        --at;
+    lines.insert(at, EntryLine(key, value));
+}
+
+// One section holding exactly these keys, where the first of that name was
+// (at the end when there was none).
+void PutSection(QStringList& lines, const QString& section, const PresetFile::Entries& entries)
+{
+    QStringList block{HeaderLine(section)};
+    for (const auto& [key, value] : entries)
+        block.append(EntryLine(key, value));
+    if (!RemoveSections(lines, section, block))
+        lines.append(block);
+}
+
 } // namespace
 
 PresetFile::PresetFile(QString path) : m_path(std::move(path)) {}
@@ -229,25 +262,7 @@ int PresetFile::ReadInteger(const QString& section, const QString& key, int defa
 
 void PresetFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    PresetText text = LoadTextForWrite(m_path);
-    QStringList& lines = text.lines;
-    const qsizetype header = FindSection(lines, section);
-    if (header < 0) {
-        lines.append(HeaderLine(section));
-        lines.append(EntryLine(key, value));
-    } else {
-        QString oldValue;
-        const qsizetype keyLine = FindKey(lines, header, key, &oldValue);
-        if (keyLine >= 0) {
-            lines[keyLine] = EntryLine(key, value);
-        } else {
-            qsizetype at = SectionEnd(lines, header);
-            while (at > header + 1 && lines[at - 1].trimmed().isEmpty())
-                --at;
-            lines.insert(at, EntryLine(key, value));
-        }
-    }
-    SaveText(m_path, text);
+    Write({{{section, key, value}}, {}});
 }
 
 void PresetFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -264,12 +279,15 @@ void PresetFile::EraseSection(const QString& section)
 
 void PresetFile::ReplaceSection(const QString& section, const Entries& entries)
 {
-    QStringList block{HeaderLine(section)};
-    for (const auto& [key, value] : entries)
-        block.append(EntryLine(key, value));
+    Write({{}, {{section, entries}}});
+}
 
+void PresetFile::Write(const Changes& changes)
+{
     PresetText text = LoadTextForWrite(m_path);
-    if (!RemoveSections(text.lines, section, block))
-        text.lines.append(block);
+    for (const Changes::Key& key : changes.keys)
+        SetKey(text.lines, key.section, key.key, key.value);
+    for (const auto& [section, entries] : changes.sections)
+        PutSection(text.lines, section, entries);
     SaveText(m_path, text);
 }

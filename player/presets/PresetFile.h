@@ -63,6 +63,20 @@ public:
     // the file when it was missing).
     void ReplaceSection(const QString& section, const Entries& entries);
 
+    // Several writes that belong together, made as one atomic write: each
+    // key is set as WriteString sets it, then each section is replaced as
+    // ReplaceSection replaces it. A refused write leaves the file as it was.
+    struct Changes {
+        struct Key {
+            QString section;
+            QString key;
+            QString value;
+        };
+        QList<Key> keys;
+        QList<QPair<QString, Entries>> sections;
+    };
+    void Write(const Changes& changes);
+
 private:
     QString m_path;
 };

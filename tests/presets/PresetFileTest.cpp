@@ -242,6 +242,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, PresetFileWriteTest, ::testing::Values(
     WriteCase{"ReplaceMissingSectionAppends", QByteArray("[Station]\n8750=A\n"),
               [](PresetFile& f) { f.ReplaceSection("Channel", {{"Num", "0"}}); },
               "[Station]\n8750=A\n[Channel]\nNum=0\n"},
+    WriteCase{"SeveralChangesInOneWrite", QByteArray("[Channel]\nNum=10\n[Station]\n8750=A\n"),
+              [](PresetFile& f) {
+                  f.Write({{{"Station", "8750", "B"}, {"Station", "9630", "C"}, {"LastOne", "LastChannel", "9630"}},
+                           {{"Channel", {{"Num", "9"}, {"1", "9630"}}}}});
+              },
+              "[Channel]\nNum=9\n1=9630\n[Station]\n8750=B\n9630=C\n[LastOne]\nLastChannel=9630\n"},
     WriteCase{"UnrelatedWriteKeepsQuotes", QByteArray("[Channel]\nNum=\"12\"\n1='8750'\n"),
               [](PresetFile& f) { f.WriteString("Station", "8750", "Jazz"); },
               "[Channel]\nNum=\"12\"\n1='8750'\n[Station]\n8750=Jazz\n"},
@@ -325,6 +331,7 @@ TEST_F(PresetFileRefusedTest, FileNameIsAFolder)
     ExpectRefused(Path(), [](PresetFile& f) { f.EraseSection("Channel"); });
     ExpectRefused(Path(), [](PresetFile& f) { f.WriteInteger("Channel", "Num", 10); });
     ExpectRefused(Path(), [](PresetFile& f) { f.ReplaceSection("Channel", {{"Num", "9"}}); });
+    ExpectRefused(Path(), [](PresetFile& f) { f.Write({{{"Station", "8750", "A"}}, {{"Channel", {{"Num", "9"}}}}}); });
     EXPECT_TRUE(QFileInfo(Path()).isDir());
     EXPECT_EQ(QDir(Path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"inside"});
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"Solvane.cfg"});
