@@ -2,6 +2,7 @@
 
 #include "face/Radio.h"
 #include "FaceKeys.h"
+#include "RadioMenu.h"
 #include "skin/SkinImage.h"
 
 #include <QKeyEvent>
@@ -41,6 +42,9 @@ bool FaceKeyboard::eventFilter(QObject* watched, QEvent* event)
     case FaceKeyAction::Help:
         if (UserMessages* messages = m_radio.Services().Messages)
             messages->Show({FaceKeysHelp(), QString::fromLatin1(ApplicationTitle), MessageIcon::Information});
+        break;
+    case FaceKeyAction::Menu:
+        m_radio.Menu()->PopupFromKeyboard();
         break;
     case FaceKeyAction::None:
         break;

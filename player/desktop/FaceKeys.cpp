@@ -60,6 +60,8 @@ const KeyBinding Bindings[] = {
     {Qt::Key_F11, None, {FaceKeyAction::Row, 10}},
     {Qt::Key_F12, None, {FaceKeyAction::Row, 11}},
     {Qt::Key_F1, None, {FaceKeyAction::Help}},
+    {Qt::Key_Menu, None, {FaceKeyAction::Menu}},
+    {Qt::Key_F10, Qt::ShiftModifier, {FaceKeyAction::Menu}},
 };
 
 bool IsCharacterKey(int key)
@@ -129,6 +131,7 @@ QString FaceKeysHelp()
         {"Edit Stations", ControlKeys(Slot::Edit)},
         {"Minimize", ControlKeys(Slot::Minimise)},
         {"Exit", ControlKeys(Slot::Exit)},
+        {"The radio's menu (station list files, About)", KeysOf(FaceKeyAction::Menu, -1)},
         {"This help", KeysOf(FaceKeyAction::Help, -1)},
     };
     // The dialogs' keys are their own (the dialogs handle them), listed

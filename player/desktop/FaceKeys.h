@@ -14,6 +14,7 @@ enum class FaceKeyAction {
     VolumeDown,  // the "Volume Down" button
     Row,         // a row of the channel list on the page shown, target 0 to 11
     Help,        // the box that lists the keys
+    Menu,        // the radio's own menu
 };
 
 struct FaceKey {

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QTimer;
+class RadioMenu;
 class SkinImage;
 class TfrmStore;
 class TfrmEdit;
@@ -75,6 +76,10 @@ public:
     void imgBackgroundMouseDown(Qt::MouseButton button, int x, int y);
     void imgBackgroundMouseMove(int x, int y);
     void RestoreChannelRows(int row);
+    // Whether a point of the face is on a control (a button, the knob or a
+    // row of the channel list that takes clicks now); elsewhere a press
+    // moves the window.
+    bool OnControl(int x, int y) const;
 
     // Commands and display steps.
     void imgBackgroundMouseUp(Qt::MouseButton button, int x, int y);
@@ -94,6 +99,10 @@ public:
     // Tunes a preset channel (1 to ChannelCount) as its row on the face
     // would, whatever page is shown; nothing while the radio is off.
     void PresetCommand(int channel);
+    // The channel list in memory was replaced and committed (the editor's
+    // Save, an import): the face shows the new list and the tuned
+    // frequency's name from it.
+    void ChannelListReplaced();
 
     // Digit pictures and the clock. size is "L" or "S" in either case;
     // any other size draws nothing.
@@ -159,6 +168,9 @@ public:
     // configuration folder).
     QString PresetFilePath() const { return m_state.PresetFilePath; }
 
+    // The radio's own menu (station list files, keys, About).
+    RadioMenu* Menu() const { return m_menu; }
+
     RadioState& State() { return m_state; }
     const RadioServices& Services() const { return m_services; }
     // True from a left press on empty face until its release: a drag from
@@ -215,6 +227,7 @@ private:
     std::unique_ptr<AcpiDevice> m_acpi;
     TfrmStore* m_store = nullptr;
     TfrmEdit* m_edit = nullptr;
+    RadioMenu* m_menu = nullptr;
 
     bool m_terminateRequested = false;
     bool m_activated = false;

@@ -4,6 +4,7 @@
 #include "desktop/FaceAccessible.h"
 #include "desktop/FaceKeyboard.h"
 #include "desktop/FaceKeys.h"
+#include "desktop/RadioMenu.h"
 #include "FacePictures.h"
 #include "FacePlacement.h"
 #include "Mixer.h"
@@ -125,6 +126,7 @@ void TfrmRadio::BuildComponents()
     connect(tmrTime, &QTimer::timeout, this, [this] { tmrTimeTimer(); });
 
     new FaceKeyboard(*this);
+    m_menu = new RadioMenu(*this);
     InstallFaceAccessibility();
 }
 

@@ -33,13 +33,17 @@ void TfrmRadio::EditCommand()
     }
     // The list comes before the button's picture: a picture missing from
     // the skin must not leave the face showing the list before the Save.
-    if (m_state.PresetListChanged != 0) {
-        ClearChannelList();
-        DrawChannelPage(m_state.ChannelPage);
-        m_state.CurrentFrequency = m_state.Radio.GetFrequency(0);
-        EraseStationName();
-        ShowStationName(m_state.CurrentFrequency);
-        m_state.PresetListChanged = 0;
-    }
+    if (m_state.PresetListChanged != 0)
+        ChannelListReplaced();
     DrawFacePicture(190, 255, QStringLiteral("RES\\MainBtn\\bu_3.bmp"));
+}
+
+void TfrmRadio::ChannelListReplaced()
+{
+    ClearChannelList();
+    DrawChannelPage(m_state.ChannelPage);
+    m_state.CurrentFrequency = m_state.Radio.GetFrequency(0);
+    EraseStationName();
+    ShowStationName(m_state.CurrentFrequency);
+    m_state.PresetListChanged = 0;
 }

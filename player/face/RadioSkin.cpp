@@ -160,15 +160,20 @@ void TfrmRadio::DrawRowLook(int row, const char* picture)
         DrawDigitText(place.textX, place.textY, m_state.ChannelFreqText[channel], QStringLiteral("S"), 6);
 }
 
+bool TfrmRadio::OnControl(int x, int y) const
+{
+    for (int slot = 0; slot < m_state.ButtonRegionCount; ++slot)
+        if (SlotHit(slot, x, y))
+            return true;
+    for (int row = 0; row < RadioState::RowCount; ++row)
+        if (InChannelRowArea(row, x, y) && (row < 6 || m_state.RadioMode != 0))
+            return true;
+    return false;
+}
+
 void TfrmRadio::imgBackgroundMouseDown(Qt::MouseButton button, int x, int y)
 {
-    bool onControl = false;
-    for (int slot = 0; slot < m_state.ButtonRegionCount && !onControl; ++slot)
-        onControl = SlotHit(slot, x, y);
-    for (int row = 0; row < RadioState::RowCount && !onControl; ++row)
-        onControl = InChannelRowArea(row, x, y) && (row < 6 || m_state.RadioMode != 0);
-
-    if (button == Qt::LeftButton && !onControl) {
+    if (button == Qt::LeftButton && !OnControl(x, y)) {
         GripWindow(x, y);
         return;
     }

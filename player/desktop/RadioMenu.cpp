@@ -1,0 +1,131 @@
+#include "RadioMenu.h"
+
+#include "face/Radio.h"
+#include "FaceKeys.h"
+#include "PlatformError.h"
+#include "skin/SkinImage.h"
+#include "StationListFiles.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QStandardPaths>
+
+namespace {
+
+const QString CsvFilter = QStringLiteral("Station lists (*.csv);;All files (*)");
+
+// Under the frequency readout, where keyboard users look.
+constexpr QPoint KeyboardPopupAt{145, 140};
+
+} // namespace
+
+RadioMenu::RadioMenu(TfrmRadio& radio)
+    : QObject(&radio), m_radio(radio), m_menu(new QMenu(&radio)),
+      m_import(m_menu->addAction(QStringLiteral("&Import Station List..."), this, &RadioMenu::ImportStationList)),
+      m_export(m_menu->addAction(QStringLiteral("&Export Station List..."), this, &RadioMenu::ExportStationList))
+{
+    m_menu->setAccessibleName(QStringLiteral("Radio menu"));
+    m_menu->addSeparator();
+    QAction* keys = m_menu->addAction(QStringLiteral("&Keys"), this, &RadioMenu::ShowKeys);
+    keys->setShortcut(QKeySequence(Qt::Key_F1));
+    keys->setShortcutContext(Qt::WidgetShortcut);
+    m_menu->addAction(QStringLiteral("&About Solvane"), this, &RadioMenu::ShowAbout);
+    m_radio.imgBackground->installEventFilter(this);
+}
+
+RadioMenu::~RadioMenu() = default;
+
+bool RadioMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_radio.imgBackground || event->type() != QEvent::ContextMenu)
+        return false;
+    const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+    if (menuEvent->reason() == QContextMenuEvent::Mouse && m_radio.OnControl(menuEvent->x(), menuEvent->y()))
+        return true;
+    PopupAt(menuEvent->globalPos());
+    return true;
+}
+
+void RadioMenu::UpdateActions()
+{
+    // The list goes onto the face, which shows it only while the radio is
+    // on; a scan holds the face until it ends.
+    m_import->setEnabled(m_radio.State().RadioMode != 0 && !m_radio.Scanning());
+}
+
+void RadioMenu::PopupAt(const QPoint& globalPoint)
+{
+    UpdateActions();
+    m_menu->popup(globalPoint);
+}
+
+void RadioMenu::PopupFromKeyboard()
+{
+    PopupAt(m_radio.imgBackground->mapToGlobal(KeyboardPopupAt));
+}
+
+QString RadioMenu::ChooseFile(FileUse use) const
+{
+    if (m_chooseFile)
+        return m_chooseFile(use);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (use == FileUse::Open)
+        return QFileDialog::getOpenFileName(&m_radio, QStringLiteral("Import Station List"), documents, CsvFilter);
+    return QFileDialog::getSaveFileName(&m_radio, QStringLiteral("Export Station List"),
+                                        QDir(documents).filePath(QStringLiteral("Solvane stations.csv")), CsvFilter);
+}
+
+void RadioMenu::Tell(const QString& text, bool problem) const
+{
+    if (UserMessages* messages = m_radio.Services().Messages)
+        messages->Show({text, QString::fromLatin1(ApplicationTitle), problem ? MessageIcon::Warning : MessageIcon::Information});
+}
+
+void RadioMenu::ImportStationList()
+{
+    UpdateActions();
+    if (!m_import->isEnabled())
+        return;
+    const QString path = ChooseFile(FileUse::Open);
+    if (path.isEmpty())
+        return;
+    try {
+        const QList<StationCsvProblem> problems = ::ImportStationList(m_radio.State(), path);
+        if (!problems.isEmpty()) {
+            Tell(QStringLiteral("The station list was not imported; nothing was changed.\n\n") + ProblemsText(problems),
+                 true);
+            return;
+        }
+    } catch (const PlatformError& error) {
+        Tell(QString::fromStdString(error.what()), true);
+        return;
+    }
+    m_radio.ChannelListReplaced();
+    emit m_radio.FaceChanged();
+}
+
+void RadioMenu::ExportStationList()
+{
+    const QString path = ChooseFile(FileUse::Save);
+    if (path.isEmpty())
+        return;
+    try {
+        ::ExportStationList(m_radio.State(), path);
+    } catch (const PlatformError& error) {
+        Tell(QString::fromStdString(error.what()), true);
+    }
+}
+
+void RadioMenu::ShowKeys()
+{
+    Tell(FaceKeysHelp(), false);
+}
+
+void RadioMenu::ShowAbout()
+{
+    Tell(QStringLiteral("Solvane %1\nA skinned FM radio player.\n\nMIT License, Copyright (c) 2026 The Solvane developers.")
+             .arg(QStringLiteral(SOLVANE_VERSION)),
+         false);
+}

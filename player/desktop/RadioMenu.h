@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class TfrmRadio;
+
+// The radio's own menu, for what the face has no control for: the station
+// list in and out of files, the key list and About. It opens on a right
+// click where the face has no control, and from the keyboard (the Menu key,
+// Shift+F10) under the readout. A command that cannot act now is shown
+// disabled.
+class RadioMenu : public QObject {
+public:
+    enum class FileUse { Open, Save };
+    // Asks the user for a file; empty when they cancelled. The radio asks
+    // with Qt's file dialogs; tests answer without one.
+    using FileChooser = std::function<QString(FileUse use)>;
+
+    explicit RadioMenu(TfrmRadio& radio);
+    ~RadioMenu() override;
+
+    void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+
+    // Opens the menu at a point of the screen, or under the readout.
+    void PopupAt(const QPoint& globalPoint);
+    void PopupFromKeyboard();
+
+    // The commands, as the menu runs them.
+    void ImportStationList();
+    void ExportStationList();
+    void ShowKeys();
+    void ShowAbout();
+
+    QMenu* Menu() const { return m_menu; }
+    QAction* ImportAction() const { return m_import; }
+    QAction* ExportAction() const { return m_export; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void UpdateActions();
+    QString ChooseFile(FileUse use) const;
+    void Tell(const QString& text, bool problem) const;
+
+    TfrmRadio& m_radio;
+    QMenu* m_menu;
+    QAction* m_import;
+    QAction* m_export;
+    FileChooser m_chooseFile;
+};
