@@ -169,12 +169,15 @@ void TfrmStore::imgBackgroundMouseUp(Qt::MouseButton, int x, int y)
 void TfrmStore::StoreChannel()
 {
     const int channel = UDChannel->Position();
-    PresetFile presets(m_state.PresetFilePath);
+    // The channel, its name and the longer list go to the file in one
+    // replace: a refused or interrupted store leaves none of them half done.
+    PresetFile::Changes changes;
+    changes.keys.append({QStringLiteral("Channel"), QString::number(channel), QString::number(StoreFrequency)});
+    changes.keys.append({QStringLiteral("Station"), QString::number(StoreFrequency), edtStation->text()});
+    if (channel == m_state.ChannelCount + 1)
+        changes.keys.append({QStringLiteral("Channel"), QStringLiteral("Num"), QString::number(channel)});
     try {
-        presets.WriteInteger(QStringLiteral("Channel"), QString::number(channel), StoreFrequency);
-        presets.WriteString(QStringLiteral("Station"), QString::number(StoreFrequency), edtStation->text());
-        if (channel == m_state.ChannelCount + 1)
-            presets.WriteInteger(QStringLiteral("Channel"), QStringLiteral("Num"), channel);
+        PresetFile(m_state.PresetFilePath).Write(changes);
     } catch (const PlatformError& error) {
         // Nothing is taken into memory and the dialog stays open, so the
         // user can retry or cancel.

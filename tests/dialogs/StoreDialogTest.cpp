@@ -1,5 +1,6 @@
 #include "DialogFixture.h"
 #include "dialogs/DialogPlacement.h"
+#include "FileSizeLimit.h"
 #include "PaintSpy.h"
 
 #include "dialogs/UpDown.h"
@@ -296,6 +297,25 @@ TEST_F(StoreDialogTest, ARefusedWriteIsShownAndTheDialogStaysOpen)
     });
     EXPECT_EQ(state.ChannelCount, 9);
     EXPECT_EQ(state.StoreResult, 2);
+}
+
+TEST_F(StoreDialogTest, AStoreTheDiskCannotHoldWholeChangesNothing)
+{
+    CreateWithDialogs();
+    module->SetTunedFrequency(9630);
+    const QByteArray before = ReadPresets();
+    StoreCommand([this] {
+        Type(store->edtStation, QStringLiteral("City Radio"));
+        {
+            // Room for the channel's key alone, not for the name with it.
+            FileSizeLimit disk(30);
+            Click(store, Ok());
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        Click(store, CancelPoint());
+    });
+    EXPECT_EQ(ReadPresets(), before);
+    EXPECT_EQ(state.ChannelCount, 9);
 }
 
 // The dialog opens below the main window's buttons and is pulled back
