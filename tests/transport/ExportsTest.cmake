@@ -1,8 +1,9 @@
 # Checks that Korvel and Marlowin export exactly their documented names.
-#   cmake -DPLATFORM=windows -DTOOL=<mingw objdump> -DLIBRARY_DIR=<build-mingw>/bin -P ExportsTest.cmake
+#   cmake -DPLATFORM=windows -DARCH=<i686|x86_64> -DTOOL=<mingw objdump> -DLIBRARY_DIR=<build-mingw>/<arch>/bin -P ExportsTest.cmake
 #   cmake -DPLATFORM=linux -DTOOL=<nm> -DLIBRARY_DIR=<build>/bin -P ExportsTest.cmake
 # Korvel keeps C++ linkage, so its functions and class members appear under
-# their decorated names; Marlowin's names are plain.
+# their decorated names: GCC's, and on Windows Microsoft's for the
+# architecture too; Marlowin's names are plain.
 
 set(korvel_names
   _Z17ZI65D4_OpenDevicev
@@ -12,6 +13,20 @@ set(korvel_names
   _ZN7CKorvelC2Ev
   _ZN7CKorvelaSERKS_
   nKorvel)
+set(korvel_msvc_names_i686
+  ?ZI65D4_OpenDevice@@YAPAXXZ
+  ?ZI65D4_ReadBuffer@@YAHPAXKPAEPAK@Z
+  ?ZI65D4_WriteBuffer@@YAHPAXKPAEPAK@Z
+  ??0CKorvel@@QAE@XZ
+  ??4CKorvel@@QAAAAV0@ABV0@@Z
+  ?nKorvel@@3HA)
+set(korvel_msvc_names_x86_64
+  ?ZI65D4_OpenDevice@@YAPEAXXZ
+  ?ZI65D4_ReadBuffer@@YAHPEAXKPEAEPEAK@Z
+  ?ZI65D4_WriteBuffer@@YAHPEAXKPEAEPEAK@Z
+  ??0CKorvel@@QEAA@XZ
+  ??4CKorvel@@QEAAAEAV0@AEBV0@@Z
+  ?nKorvel@@3HA)
 set(marlowin_names
   ZI65D4_CloseDevice
   ZI65D4_OpenDevice
@@ -19,6 +34,10 @@ set(marlowin_names
   ZI65D4_WriteBuffer)
 
 if(PLATFORM STREQUAL "windows")
+  if(NOT DEFINED korvel_msvc_names_${ARCH})
+    message(FATAL_ERROR "ARCH must be i686 or x86_64, not '${ARCH}'")
+  endif()
+  list(APPEND korvel_names ${korvel_msvc_names_${ARCH}})
   set(korvel_file Korvel.dll)
   set(marlowin_file Marlowin.dll)
   set(hint "run scripts/build-windows first")

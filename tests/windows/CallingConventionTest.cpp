@@ -2,6 +2,7 @@
 // remove, Marlowin's remove their own, and Korvel's class members hand the
 // object back in the result register.
 
+#include "KorvelMsvcNames.h"
 #include "StackCleanup.h"
 
 #include <windows.h>
@@ -48,7 +49,8 @@ TEST_F(CallingConventionTest, KorvelLeavesTheArgumentsToTheCaller)
     std::uint32_t count = 0;
     std::uint8_t buffer[4] = {};
     // Refused lengths: the calls return at once, having touched nothing.
-    for (const char* name : {"_Z17ZI65D4_ReadBufferPvjPhPj", "_Z18ZI65D4_WriteBufferPvjPKhPj"}) {
+    for (const char* name : {KorvelMsvc.readBuffer, KorvelMsvc.writeBuffer, "_Z17ZI65D4_ReadBufferPvjPhPj",
+                             "_Z18ZI65D4_WriteBufferPvjPKhPj"}) {
         const void* function = Korvel(name);
         ASSERT_NE(function, nullptr);
         const RawCall call = CallRaw(function, {0, 300, Address(buffer), Address(&count)});
@@ -68,11 +70,13 @@ TEST_F(CallingConventionTest, KorvelClassMembersReturnTheObjectAndLeaveTheirArgu
         EXPECT_EQ(call.result, Address(object)) << name;
         EXPECT_EQ(call.leftOnStack, 4u) << name;
     }
-    const void* assign = Korvel("_ZN7CKorvelaSERKS_");
-    ASSERT_NE(assign, nullptr);
-    const RawCall call = CallRaw(assign, {Address(object), Address(source)});
-    EXPECT_EQ(call.result, Address(object));
-    EXPECT_EQ(call.leftOnStack, 8u);
+    for (const char* name : {KorvelMsvc.assign, "_ZN7CKorvelaSERKS_"}) {
+        const void* assign = Korvel(name);
+        ASSERT_NE(assign, nullptr);
+        const RawCall call = CallRaw(assign, {Address(object), Address(source)});
+        EXPECT_EQ(call.result, Address(object)) << name;
+        EXPECT_EQ(call.leftOnStack, 8u) << name;
+    }
 }
 
 TEST_F(CallingConventionTest, MarlowinRemovesItsOwnArguments)

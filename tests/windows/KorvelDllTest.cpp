@@ -1,6 +1,8 @@
 // Korvel.dll as a caller outside the program reaches it: loaded by name, its
-// exports looked up under their decorated names, no tuner attached.
+// exports looked up under the names Microsoft's compiler gives them, no tuner
+// attached.
 
+#include "KorvelMsvcNames.h"
 #include "TemporaryFile.h"
 
 #include <windows.h>
@@ -16,8 +18,7 @@ namespace {
 using OpenDeviceFn = void*(__cdecl*)();
 using ReadBufferFn = int(__cdecl*)(void*, std::uint32_t, std::uint8_t*, std::uint32_t*);
 using WriteBufferFn = int(__cdecl*)(void*, std::uint32_t, const std::uint8_t*, std::uint32_t*);
-// The class members take the object as their first argument.
-using ConstructFn = void*(__cdecl*)(void*);
+// The assignment takes the object as its first argument.
 using AssignFn = void*(__cdecl*)(void*, const void*);
 
 class KorvelDllTest : public ::testing::Test {
@@ -39,9 +40,9 @@ protected:
         return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m_library, name)));
     }
 
-    OpenDeviceFn OpenDevice() { return Export<OpenDeviceFn>("_Z17ZI65D4_OpenDevicev"); }
-    ReadBufferFn ReadBuffer() { return Export<ReadBufferFn>("_Z17ZI65D4_ReadBufferPvjPhPj"); }
-    WriteBufferFn WriteBuffer() { return Export<WriteBufferFn>("_Z18ZI65D4_WriteBufferPvjPKhPj"); }
+    OpenDeviceFn OpenDevice() { return Export<OpenDeviceFn>(KorvelMsvc.openDevice); }
+    ReadBufferFn ReadBuffer() { return Export<ReadBufferFn>(KorvelMsvc.readBuffer); }
+    WriteBufferFn WriteBuffer() { return Export<WriteBufferFn>(KorvelMsvc.writeBuffer); }
 
 private:
     HMODULE m_library = nullptr;
@@ -49,10 +50,11 @@ private:
 
 TEST_F(KorvelDllTest, EveryExportIsFoundUnderItsDecoratedNameOnly)
 {
-    for (const char* name : {"_Z17ZI65D4_OpenDevicev", "_Z17ZI65D4_ReadBufferPvjPhPj", "_Z18ZI65D4_WriteBufferPvjPKhPj",
-                             "_ZN7CKorvelC1Ev", "_ZN7CKorvelC2Ev", "_ZN7CKorvelaSERKS_", "nKorvel"})
+    for (const char* name : {KorvelMsvc.openDevice, KorvelMsvc.readBuffer, KorvelMsvc.writeBuffer,
+                             KorvelMsvc.constructor, KorvelMsvc.assign, KorvelMsvc.variable})
         EXPECT_NE(Export<void*>(name), nullptr) << name;
-    EXPECT_EQ(Export<void*>("ZI65D4_OpenDevice"), nullptr);
+    for (const char* plain : {"ZI65D4_OpenDevice", "ZI65D4_ReadBuffer", "ZI65D4_WriteBuffer"})
+        EXPECT_EQ(Export<void*>(plain), nullptr) << plain;
 }
 
 TEST_F(KorvelDllTest, WithoutTheVendorDriverNoDeviceOpens)
@@ -105,15 +107,13 @@ TEST_F(KorvelDllTest, ClassMembersHandTheObjectBackAndTheVariableStartsAtZero)
 {
     alignas(8) std::array<std::uint8_t, 8> object{};
     alignas(8) std::array<std::uint8_t, 8> source{};
-    for (const char* name : {"_ZN7CKorvelC1Ev", "_ZN7CKorvelC2Ev"}) {
-        const auto construct = Export<ConstructFn>(name);
-        ASSERT_NE(construct, nullptr) << name;
-        EXPECT_EQ(construct(object.data()), object.data()) << name;
-    }
-    const auto assign = Export<AssignFn>("_ZN7CKorvelaSERKS_");
+    const auto* construct = Export<const void*>(KorvelMsvc.constructor);
+    ASSERT_NE(construct, nullptr);
+    EXPECT_EQ(ConstructAsMsvcCaller(construct, object.data()), object.data());
+    const auto assign = Export<AssignFn>(KorvelMsvc.assign);
     ASSERT_NE(assign, nullptr);
     EXPECT_EQ(assign(object.data(), source.data()), object.data());
-    const auto* variable = Export<const std::int32_t*>("nKorvel");
+    const auto* variable = Export<const std::int32_t*>(KorvelMsvc.variable);
     ASSERT_NE(variable, nullptr);
     EXPECT_EQ(*variable, 0);
 }
