@@ -401,6 +401,35 @@ QImage StereoLamp(const QImage& face, QPoint at, bool lit)
     return lamp.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage ClockMarkPicture(const QImage& face, QPoint at, ClockMark mark)
+{
+    QImage picture = face.copy(QRect(at, ClockMarkSize)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(20, 150, 128);
+    p.setPen(QPen(QColor(30, 34, 40), 1.0));
+    p.setBrush(ink);
+    if (mark == ClockMark::Sleep) {
+        // A crescent moon.
+        QPainterPath moon;
+        moon.addEllipse(QRectF(1.5, 1.5, 10, 10));
+        QPainterPath bite;
+        bite.addEllipse(QRectF(5, -0.5, 9, 9));
+        p.drawPath(moon.subtracted(bite));
+    } else {
+        // A bell with its clapper.
+        QPainterPath bell;
+        bell.moveTo(6.5, 1.5);
+        bell.cubicTo(10.5, 1.5, 10, 6, 11.5, 9.5);
+        bell.lineTo(1.5, 9.5);
+        bell.cubicTo(3, 6, 2.5, 1.5, 6.5, 1.5);
+        p.drawPath(bell);
+        p.drawEllipse(QPointF(6.5, 11), 1.6, 1.6);
+    }
+    p.end();
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
 QImage ListNumberField()
 {
     QImage field = NewCanvas(16, 13, Palette::LcdLit);

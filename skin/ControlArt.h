@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QSize>
 
 class QPainter;
 
@@ -37,6 +38,13 @@ QImage PageArrow(const QImage& face, QPoint at, Glyph glyph, Look look);
 
 // The stereo lamp beside the clock; it has no looks of its own.
 QImage StereoLamp(const QImage& face, QPoint at, bool lit);
+
+// The marks right of the clock that tell a sleep timer runs or an alarm is
+// set, lit like the stereo lamp; a place without its mark shows the bare
+// panel.
+enum class ClockMark { Sleep, Alarm };
+inline constexpr QSize ClockMarkSize{13, 13};
+QImage ClockMarkPicture(const QImage& face, QPoint at, ClockMark mark);
 
 // Fields of the preset list: the number tag and the frequency field in
 // its blank, hover and pressed looks.

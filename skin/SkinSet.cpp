@@ -197,6 +197,18 @@ SkinSet DrawSkin()
         set.files["MainBtn/signal_" + std::to_string(bars) + ".bmp"] =
             PaintFaceBase(true, bars).copy(FaceGeometry::SignalMeter).convertToFormat(QImage::Format_RGB32);
     const QImage lampOff = StereoLamp(off, QPoint(293, 234), false);
+    // The panel under the marks is the same on both faces, so one picture
+    // of each serves both.
+    const struct {
+        const char* base;
+        QPoint at;
+        ClockMark mark;
+    } clockMarks[] = {{"sleep", {320, 221}, ClockMark::Sleep}, {"alarm", {336, 221}, ClockMark::Alarm}};
+    for (const auto& [base, at, mark] : clockMarks) {
+        set.files[std::string("MainBtn/") + base + ".bmp"] = ClockMarkPicture(lit, at, mark);
+        set.files[std::string("MainBtn/") + base + "_none.bmp"] =
+            lit.copy(QRect(at, ClockMarkSize)).convertToFormat(QImage::Format_RGB32);
+    }
 
     set.files["MainBtn/bu_power_m.bmp"] = RoundButtonShape(26);
     set.files["MainBtn/bu_scale_m.bmp"] = RoundButtonShape(16);

@@ -4,6 +4,7 @@
 #include "FaceKeys.h"
 #include "RadioMenu.h"
 #include "skin/SkinImage.h"
+#include "timers/SleepTimer.h"
 
 #include <QKeyEvent>
 
@@ -45,6 +46,12 @@ bool FaceKeyboard::eventFilter(QObject* watched, QEvent* event)
         break;
     case FaceKeyAction::Menu:
         m_radio.Menu()->PopupFromKeyboard();
+        break;
+    case FaceKeyAction::SleepTimer:
+        m_radio.Sleep()->SetNext();
+        break;
+    case FaceKeyAction::Alarm:
+        m_radio.Menu()->EditAlarm();
         break;
     case FaceKeyAction::None:
         break;

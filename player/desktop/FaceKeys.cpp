@@ -62,6 +62,8 @@ const KeyBinding Bindings[] = {
     {Qt::Key_F1, None, {FaceKeyAction::Help}},
     {Qt::Key_Menu, None, {FaceKeyAction::Menu}},
     {Qt::Key_F10, Qt::ShiftModifier, {FaceKeyAction::Menu}},
+    {Qt::Key_Z, None, {FaceKeyAction::SleepTimer}},
+    {Qt::Key_A, None, {FaceKeyAction::Alarm}},
 };
 
 bool IsCharacterKey(int key)
@@ -131,7 +133,9 @@ QString FaceKeysHelp()
         {"Edit Stations", ControlKeys(Slot::Edit)},
         {"Minimize", ControlKeys(Slot::Minimise)},
         {"Exit", ControlKeys(Slot::Exit)},
-        {"The radio's menu (station list files, About)", KeysOf(FaceKeyAction::Menu, -1)},
+        {"The radio's menu (station list files, sleep timer, alarm, About)", KeysOf(FaceKeyAction::Menu, -1)},
+        {"Sleep timer: off, 15, 30, 45, 60, 90 minutes, off", KeysOf(FaceKeyAction::SleepTimer, -1)},
+        {"Alarm", KeysOf(FaceKeyAction::Alarm, -1)},
         {"This help", KeysOf(FaceKeyAction::Help, -1)},
     };
     // The dialogs' keys are their own (the dialogs handle them), listed

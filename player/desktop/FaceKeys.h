@@ -15,6 +15,8 @@ enum class FaceKeyAction {
     Row,         // a row of the channel list on the page shown, target 0 to 11
     Help,        // the box that lists the keys
     Menu,        // the radio's own menu
+    SleepTimer,  // the sleep timer's next choice, as a radio's sleep button
+    Alarm,       // the alarm's dialog
 };
 
 struct FaceKey {

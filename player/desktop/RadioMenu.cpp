@@ -5,7 +5,11 @@
 #include "PlatformError.h"
 #include "skin/SkinImage.h"
 #include "StationListFiles.h"
+#include "timers/AlarmDialog.h"
+#include "timers/RadioAlarm.h"
+#include "timers/SleepTimer.h"
 
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -24,9 +28,20 @@ constexpr QPoint KeyboardPopupAt{145, 140};
 RadioMenu::RadioMenu(TfrmRadio& radio)
     : QObject(&radio), m_radio(radio), m_menu(new QMenu(&radio)),
       m_import(m_menu->addAction(QStringLiteral("&Import Station List..."), this, &RadioMenu::ImportStationList)),
-      m_export(m_menu->addAction(QStringLiteral("&Export Station List..."), this, &RadioMenu::ExportStationList))
+      m_export(m_menu->addAction(QStringLiteral("&Export Station List..."), this, &RadioMenu::ExportStationList)),
+      m_sleepMenu(m_menu->addMenu(QStringLiteral("&Sleep Timer"))), m_sleepChoices(new QActionGroup(this)),
+      m_alarm(m_menu->addAction(QStringLiteral("&Alarm (while Solvane runs)..."), this, &RadioMenu::EditAlarm))
 {
     m_menu->setAccessibleName(QStringLiteral("Radio menu"));
+    m_menu->insertSeparator(m_sleepMenu->menuAction());
+    for (int minutes : QList<int>{0} + SleepTimer::Choices()) {
+        QAction* choice = m_sleepMenu->addAction(minutes == 0 ? QStringLiteral("&Off")
+                                                              : QStringLiteral("%1 minutes").arg(minutes));
+        choice->setCheckable(true);
+        choice->setData(minutes);
+        m_sleepChoices->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, minutes] { m_radio.Sleep()->Set(minutes); });
+    }
     m_menu->addSeparator();
     QAction* keys = m_menu->addAction(QStringLiteral("&Keys"), this, &RadioMenu::ShowKeys);
     keys->setShortcut(QKeySequence(Qt::Key_F1));
@@ -53,6 +68,15 @@ void RadioMenu::UpdateActions()
     // The list goes onto the face, which shows it only while the radio is
     // on; a scan holds the face until it ends.
     m_import->setEnabled(m_radio.State().RadioMode != 0 && !m_radio.Scanning());
+    // A radio that is off has nothing to switch off.
+    m_sleepMenu->menuAction()->setEnabled(m_radio.State().RadioMode != 0);
+    const SleepTimer& sleep = *m_radio.Sleep();
+    for (QAction* choice : m_sleepChoices->actions())
+        choice->setChecked(choice->data().toInt() == sleep.Chosen());
+    m_sleepMenu->setTitle(sleep.Chosen() == 0
+                              ? QStringLiteral("&Sleep Timer")
+                              : QStringLiteral("&Sleep Timer (%1 min left)").arg(sleep.MinutesLeft()));
+    m_alarm->setEnabled(!m_radio.Scanning());
 }
 
 void RadioMenu::PopupAt(const QPoint& globalPoint)
@@ -113,6 +137,29 @@ void RadioMenu::ExportStationList()
         return;
     try {
         ::ExportStationList(m_radio.State(), path);
+    } catch (const PlatformError& error) {
+        Tell(QString::fromStdString(error.what()), true);
+    }
+}
+
+void RadioMenu::EditAlarm()
+{
+    UpdateActions();
+    if (!m_alarm->isEnabled())
+        return;
+    const AlarmSetting current = m_radio.Alarm()->Setting();
+    std::optional<AlarmSetting> chosen;
+    if (m_chooseAlarm) {
+        chosen = m_chooseAlarm(current);
+    } else {
+        AlarmDialog dialog(current, m_radio.State(), &m_radio);
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.Setting();
+    }
+    if (!chosen)
+        return;
+    try {
+        m_radio.Alarm()->Set(*chosen);
     } catch (const PlatformError& error) {
         Tell(QString::fromStdString(error.what()), true);
     }

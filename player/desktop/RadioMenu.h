@@ -4,14 +4,19 @@
 #include <QPoint>
 #include <QString>
 
+#include "timers/AlarmSetting.h"
+
 #include <functional>
+#include <optional>
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class TfrmRadio;
 
 // The radio's own menu, for what the face has no control for: the station
-// list in and out of files, the key list and About. It opens on a right
+// list in and out of files, the sleep timer, the alarm, the key list and
+// About. It opens on a right
 // click where the face has no control, and from the keyboard (the Menu key,
 // Shift+F10) under the readout. A command that cannot act now is shown
 // disabled.
@@ -26,6 +31,10 @@ public:
     ~RadioMenu() override;
 
     void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // Asks the user for the alarm's settings; nothing when they cancelled.
+    // The radio asks with its alarm dialog; tests answer without one.
+    using AlarmChooser = std::function<std::optional<AlarmSetting>(const AlarmSetting& current)>;
+    void SetAlarmChooser(AlarmChooser chooser) { m_chooseAlarm = std::move(chooser); }
 
     // Opens the menu at a point of the screen, or under the readout.
     void PopupAt(const QPoint& globalPoint);
@@ -34,12 +43,15 @@ public:
     // The commands, as the menu runs them.
     void ImportStationList();
     void ExportStationList();
+    void EditAlarm();
     void ShowKeys();
     void ShowAbout();
 
     QMenu* Menu() const { return m_menu; }
     QAction* ImportAction() const { return m_import; }
     QAction* ExportAction() const { return m_export; }
+    QMenu* SleepMenu() const { return m_sleepMenu; }
+    QAction* AlarmAction() const { return m_alarm; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,5 +65,9 @@ private:
     QMenu* m_menu;
     QAction* m_import;
     QAction* m_export;
+    QMenu* m_sleepMenu;
+    QActionGroup* m_sleepChoices;
+    QAction* m_alarm;
     FileChooser m_chooseFile;
+    AlarmChooser m_chooseAlarm;
 };

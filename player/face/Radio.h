@@ -11,8 +11,10 @@
 #include <memory>
 
 class QTimer;
+class RadioAlarm;
 class RadioMenu;
 class SkinImage;
+class SleepTimer;
 class TfrmStore;
 class TfrmEdit;
 
@@ -125,6 +127,9 @@ public:
     void PlaceVolumeDot();
     void SetVolumeFromPoint(int x, int y);
     void StepVolume(int direction);
+    // Sets the master volume to a raw value, the knob following, as the
+    // sleep timer's fade and the alarm's rise turn it.
+    void SetVolume(unsigned volume);
     void imgPlusClick();
     void imgMinClick();
     void imgPlusDblClick();
@@ -170,6 +175,9 @@ public:
 
     // The radio's own menu (station list files, keys, About).
     RadioMenu* Menu() const { return m_menu; }
+    // What the radio does by the clock.
+    SleepTimer* Sleep() const { return m_sleep; }
+    RadioAlarm* Alarm() const { return m_alarm; }
 
     RadioState& State() { return m_state; }
     const RadioServices& Services() const { return m_services; }
@@ -228,6 +236,8 @@ private:
     TfrmStore* m_store = nullptr;
     TfrmEdit* m_edit = nullptr;
     RadioMenu* m_menu = nullptr;
+    SleepTimer* m_sleep = nullptr;
+    RadioAlarm* m_alarm = nullptr;
 
     bool m_terminateRequested = false;
     bool m_activated = false;

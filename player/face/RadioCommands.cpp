@@ -7,6 +7,8 @@
 #include "presets/PresetFile.h"
 #include "Regions.h"
 #include "skin/SkinImage.h"
+#include "timers/RadioAlarm.h"
+#include "timers/SleepTimer.h"
 
 #include <QTimer>
 
@@ -234,6 +236,8 @@ void TfrmRadio::PowerOn()
 void TfrmRadio::PowerOff()
 {
     tmrTime->stop();
+    m_sleep->Stop();
+    m_alarm->Stop();
     m_nameFieldOpen = false;
     m_receivedNameShown.clear();
     // The lit face shows the lamp lit at the next power-on.
@@ -249,6 +253,7 @@ void TfrmRadio::PowerOff()
     Image1->hide();
     MixerControl(6, 1);
     MixerControl(8, 1);
+    m_alarm->FaceRedrawn();
 }
 
 void TfrmRadio::ScanCommand(int direction)

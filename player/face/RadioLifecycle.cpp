@@ -12,6 +12,8 @@
 #include "presets/PresetFile.h"
 #include "skin/SkinImage.h"
 #include "SkinPicture.h"
+#include "timers/RadioAlarm.h"
+#include "timers/SleepTimer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -126,6 +128,8 @@ void TfrmRadio::BuildComponents()
     connect(tmrTime, &QTimer::timeout, this, [this] { tmrTimeTimer(); });
 
     new FaceKeyboard(*this);
+    m_sleep = new SleepTimer(*this);
+    m_alarm = new RadioAlarm(*this);
     m_menu = new RadioMenu(*this);
     InstallFaceAccessibility();
 }
@@ -235,6 +239,7 @@ void TfrmRadio::FormShow()
 {
     m_state.RadioMode = 1;
     m_state.Radio.SetMode(m_state.RadioMode);
+    m_alarm->Read();
     RestoreRadioState();
 }
 
@@ -295,6 +300,9 @@ void TfrmRadio::FormClose()
     m_closed = true;
     tmrScan->stop();
     tmrTime->stop();
+    // A fade or a rise under way leaves the volume where the user set it.
+    m_sleep->Stop();
+    m_alarm->End();
 
     int result = 0;
     CallAcpiMethod(OutputMethod, 1, result);

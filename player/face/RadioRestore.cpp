@@ -5,6 +5,7 @@
 #include "FrequencyText.h"
 #include "presets/PresetFile.h"
 #include "skin/SkinImage.h"
+#include "timers/RadioAlarm.h"
 #include "VolumeKnob.h"
 
 #include <QTimer>
@@ -73,6 +74,7 @@ void TfrmRadio::RestoreRadioState()
 
     DrawKeyedFacePicture(268, 223, QStringLiteral("RES\\Number\\clock_symbol.bmp"));
     DrawKeyedFacePicture(288, 223, QStringLiteral("RES\\Number\\clock_symbol.bmp"));
+    m_alarm->FaceRedrawn();
     DrawKeyedFacePicture(258, 242,
                          m_state.MuteOn != 0 ? QStringLiteral("RES\\MainBtn\\bu_5.bmp")
                                              : QStringLiteral("RES\\MainBtn\\bu_5a.bmp"));

@@ -79,6 +79,16 @@ void TfrmRadio::StepVolume(int direction)
     MixerControl(2, static_cast<int>(MixerVolume));
 }
 
+void TfrmRadio::SetVolume(unsigned volume)
+{
+    FaceChangeNotice notice(*this);
+    MixerVolume = std::clamp(volume, MixerMin, std::max(MixerMin, MixerMax));
+    MixerControl(2, static_cast<int>(MixerVolume));
+    m_state.VolumeStep = KnobStepForVolume(MixerVolume, VolumeUnit);
+    if (m_state.RadioMode != 0)
+        PlaceVolumeDot();
+}
+
 void TfrmRadio::imgPlusClick()
 {
     StepVolume(1);

@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltF4Exits", Qt::Key_F4, Qt::AltModifier, A::Control, Slot::Exit, false},
         KeyCase{"F4AloneIsNothing", Qt::Key_F4, No, A::None, -1, false},
         KeyCase{"F1IsHelp", Qt::Key_F1, No, A::Help, -1, false},
+        KeyCase{"ZStepsTheSleepTimerOnce", Qt::Key_Z, No, A::SleepTimer, -1, false},
+        KeyCase{"CtrlZIsNothing", Qt::Key_Z, Ctrl, A::None, -1, false},
+        KeyCase{"AOpensTheAlarm", Qt::Key_A, No, A::Alarm, -1, false},
         KeyCase{"AltOneIsNothing", Qt::Key_1, Qt::AltModifier, A::None, -1, false}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
@@ -130,7 +133,8 @@ TEST(FaceKeyHelp, ListsEveryCommandWithItsKeys)
           "Scan Up: Shift+Right, PgUp", "Stop Scan: Esc", "Volume Up: Up, +", "Volume Down: Down, -",
           "Mute On/Off: M", "Earphone / Speaker: O", "Channels 1 to 12 of the page: 1 ... 9, 0, F11, F12",
           "Previous / next page: [ / ]", "Store Station: Ctrl+S", "Edit Stations: Ctrl+E", "Minimize: Ctrl+M",
-          "Exit: Ctrl+Q, Alt+F4", "This help: F1", "In the station list:",
+          "Exit: Ctrl+Q, Alt+F4", "This help: F1",
+          "Sleep timer: off, 15, 30, 45, 60, 90 minutes, off: Z", "Alarm: A", "In the station list:",
           "Select the channel above / below: Up / Down", "Previous / next page: PgUp / PgDown", "Add a channel: Ins",
           "Edit the selected channel: F2", "Delete the selected channel: Del", "Save / Cancel: Enter / Esc",
           "In the store dialog:", "Channel up / down: Up / Down", "Store / Cancel: Enter / Esc"})

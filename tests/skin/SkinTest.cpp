@@ -303,7 +303,7 @@ TEST_F(SkinTest, LitFaceShowsEveryNormalPictureInPlace)
     }
 }
 
-TEST_F(SkinTest, UnlitFaceShowsTheWindowButtonsAndTheOffMute)
+TEST_F(SkinTest, UnlitFaceShowsTheWindowButtonsTheOffMuteAndTheBareClockMarks)
 {
     const QImage& face = Picture("main_off.jpg");
     const struct {
@@ -314,6 +314,8 @@ TEST_F(SkinTest, UnlitFaceShowsTheWindowButtonsAndTheOffMute)
         {"MainBtn/bu_scale.bmp", {462, 114}},
         {"MainBtn/bu_close.bmp", {470, 95}},
         {"MainBtn/bu_5a_off.bmp", {258, 242}},
+        {"MainBtn/sleep_none.bmp", {320, 221}},
+        {"MainBtn/alarm_none.bmp", {336, 221}},
     };
     for (const auto& [path, at] : shown) {
         const QImage& picture = Picture(path);

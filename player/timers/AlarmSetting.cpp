@@ -1,0 +1,64 @@
+#include "AlarmSetting.h"
+
+#include "face/RadioState.h"
+#include "presets/PresetFile.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+const QString Section = QStringLiteral("Alarm");
+const QString TimeKey = QStringLiteral("Time");
+const QString ChannelKey = QStringLiteral("Channel");
+const QString OnKey = QStringLiteral("On");
+
+std::optional<QTime> TimeFrom(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QTime time(match.captured(1).toInt(), match.captured(2).toInt());
+    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+}
+
+std::optional<int> IntegerFrom(const QString& text, int low, int high)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
+AlarmSetting ReadAlarmSetting(const PresetFile& presets)
+{
+    const std::optional<QTime> time = TimeFrom(presets.ReadString(Section, TimeKey, QString()));
+    const std::optional<int> channel =
+        IntegerFrom(presets.ReadString(Section, ChannelKey, QString()), 1, RadioState::MaxChannels);
+    const std::optional<int> on = IntegerFrom(presets.ReadString(Section, OnKey, QString()), 0, 1);
+    if (!time || !channel || !on)
+        return {};
+    return {*on == 1, *time, *channel};
+}
+
+void WriteAlarmSetting(PresetFile& presets, const AlarmSetting& setting)
+{
+    PresetFile::Changes changes;
+    changes.keys = {
+        {Section, TimeKey, setting.time.toString(QStringLiteral("HH:mm"))},
+        {Section, ChannelKey, QString::number(setting.channel)},
+        {Section, OnKey, setting.on ? QStringLiteral("1") : QStringLiteral("0")},
+    };
+    presets.Write(changes);
+}
+
+QDateTime NextAlarmAfter(const QTime& time, const QDateTime& after)
+{
+    QDateTime next(after.date(), time);
+    if (next <= after)
+        next = QDateTime(after.date().addDays(1), time);
+    return next;
+}
