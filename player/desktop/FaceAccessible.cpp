@@ -48,6 +48,12 @@ QString WithStation(QString text, const QString& station)
     return text;
 }
 
+std::size_t FocusPlace(TfrmRadio& radio)
+{
+    const auto place = static_cast<std::size_t>(radio.State().FaceFocus);
+    return place < std::size(Buttons) ? place : 0;
+}
+
 bool FaceFree()
 {
     return QApplication::activeModalWidget() == nullptr;
@@ -138,6 +144,8 @@ public:
         if (!m_radio)
             return state;
         state.disabled = !Enabled();
+        state.focusable = true;
+        state.focused = m_radio->isActiveWindow() && Buttons[FocusPlace(*m_radio)] == m_control;
         if (m_control == Slot::Power || m_control == Slot::Mute) {
             state.checkable = true;
             state.checked = m_control == Slot::Power ? m_radio->State().RadioMode != 0 : m_radio->State().MuteOn != 0;
@@ -376,6 +384,13 @@ public:
         return -1;
     }
 
+    // The buttons come first among the parts, in the order of the walk.
+    QAccessibleInterface* focusChild() const override
+    {
+        auto* radio = static_cast<TfrmRadio*>(widget());
+        return radio->isActiveWindow() ? child(static_cast<int>(FocusPlace(*radio))) : nullptr;
+    }
+
     QAccessibleInterface* childAt(int x, int y) const override
     {
         for (int index = 0; index < childCount(); ++index)
@@ -407,6 +422,30 @@ QAccessibleInterface* FaceFactory(const QString& className, QObject* object)
 }
 
 } // namespace
+
+int FaceFocusCount()
+{
+    return static_cast<int>(std::size(Buttons));
+}
+
+void AnnounceFaceFocus(TfrmRadio& radio)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&radio))
+        if (QAccessibleInterface* focused = face->focusChild()) {
+            QAccessibleEvent event(focused, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+}
+
+void PressFaceFocus(TfrmRadio& radio)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&radio);
+    QAccessibleInterface* part = face ? face->child(static_cast<int>(FocusPlace(radio))) : nullptr;
+    if (QAccessibleActionInterface* actions = part ? part->actionInterface() : nullptr)
+        actions->doAction(QAccessibleActionInterface::pressAction());
+}
 
 void InstallFaceAccessibility()
 {

@@ -11,3 +11,15 @@
 // Makes the faces created from now on describe themselves so. Once is
 // enough; further calls change nothing.
 void InstallFaceAccessibility();
+
+class TfrmRadio;
+
+// How many controls the keyboard's walk (Tab, Shift+Tab) goes through.
+int FaceFocusCount();
+
+// Tells screen readers that the control the walk has reached has the focus;
+// nothing while none listens.
+void AnnounceFaceFocus(TfrmRadio& radio);
+
+// Presses the control the walk has reached, as a screen reader's press does.
+void PressFaceFocus(TfrmRadio& radio);

@@ -1,6 +1,7 @@
 #include "FaceKeyboard.h"
 
 #include "face/Radio.h"
+#include "FaceAccessible.h"
 #include "FaceKeys.h"
 #include "RadioMenu.h"
 #include "skin/SkinImage.h"
@@ -15,7 +16,14 @@ FaceKeyboard::FaceKeyboard(TfrmRadio& radio) : QObject(&radio), m_radio(radio)
 
 bool FaceKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != &m_radio || event->type() != QEvent::KeyPress)
+    if (watched != &m_radio)
+        return false;
+    // The control the walk has reached has the focus whenever the window has.
+    if (event->type() == QEvent::WindowActivate) {
+        AnnounceFaceFocus(m_radio);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const FaceKey command = FaceKeyFor(key->key(), key->modifiers());
@@ -52,6 +60,17 @@ bool FaceKeyboard::eventFilter(QObject* watched, QEvent* event)
         break;
     case FaceKeyAction::Alarm:
         m_radio.Menu()->EditAlarm();
+        break;
+    case FaceKeyAction::FocusNext:
+    case FaceKeyAction::FocusPrevious: {
+        const int count = FaceFocusCount();
+        int& focus = m_radio.State().FaceFocus;
+        focus = (focus + (command.action == FaceKeyAction::FocusNext ? 1 : count - 1)) % count;
+        AnnounceFaceFocus(m_radio);
+        break;
+    }
+    case FaceKeyAction::PressFocus:
+        PressFaceFocus(m_radio);
         break;
     case FaceKeyAction::None:
         break;

@@ -64,6 +64,10 @@ const KeyBinding Bindings[] = {
     {Qt::Key_F10, Qt::ShiftModifier, {FaceKeyAction::Menu}},
     {Qt::Key_Z, None, {FaceKeyAction::SleepTimer}},
     {Qt::Key_A, None, {FaceKeyAction::Alarm}},
+    {Qt::Key_Tab, None, {FaceKeyAction::FocusNext}},
+    // Qt delivers Shift+Tab as Backtab.
+    {Qt::Key_Backtab, Qt::ShiftModifier, {FaceKeyAction::FocusPrevious}},
+    {Qt::Key_Space, None, {FaceKeyAction::PressFocus}},
 };
 
 bool IsCharacterKey(int key)
@@ -137,6 +141,8 @@ QString FaceKeysHelp()
         {"Sleep timer: off, 15, 30, 45, 60, 90 minutes, off", KeysOf(FaceKeyAction::SleepTimer, -1)},
         {"Alarm", KeysOf(FaceKeyAction::Alarm, -1)},
         {"This help", KeysOf(FaceKeyAction::Help, -1)},
+        {"Next / previous control", QStringLiteral("Tab / Shift+Tab")},
+        {"Press that control", KeysOf(FaceKeyAction::PressFocus, -1)},
     };
     // The dialogs' keys are their own (the dialogs handle them), listed
     // here so that one box tells every key.

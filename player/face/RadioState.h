@@ -67,6 +67,9 @@ struct RadioState {
     int ScreenWidth = 0;
     int ScreenHeight = 0;
     int MuteOn = 0;
+    // The control the keyboard's walk (Tab, Shift+Tab) has reached, as its
+    // place in the walk: the one a screen reader announces and Space presses.
+    int FaceFocus = 0;
     int PointerGrabX = 0;
     int BarLeft = 0;
     int BarRight = 0;

@@ -32,15 +32,7 @@ protected:
 
     void TearDown() override
     {
-        for (QProcess* process : {player.get(), &launcher}) {
-            if (process && process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(3000)) {
-                    process->kill();
-                    process->waitForFinished(3000);
-                }
-            }
-        }
+        EndProcesses({player.get(), &launcher});
     }
 
     QProcessEnvironment Environment() const

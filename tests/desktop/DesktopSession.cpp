@@ -83,6 +83,19 @@ void StopPlayer(QProcess* player)
     }
 }
 
+void EndProcesses(std::initializer_list<QProcess*> processes)
+{
+    for (QProcess* process : processes) {
+        if (!process || process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+}
+
 QString CloseSequenceProblem(const QProcess& player, const PlayerInstall& install, int lastChannel)
 {
     if (player.state() != QProcess::NotRunning)

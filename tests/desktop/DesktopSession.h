@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 
@@ -94,6 +95,10 @@ QImage GrabScreen();
 
 // Ends a player a test started, if it still runs.
 void StopPlayer(QProcess* player);
+
+// Asks each process that still runs to end, in turn, and kills one that
+// does not; null entries are passed over.
+void EndProcesses(std::initializer_list<QProcess*> processes);
 
 // What is wrong with how a player with the recording module ended, empty
 // when it ran its close sequence: ended by itself with code 0, the tuner

@@ -119,6 +119,24 @@ TEST_F(FaceKeyboardTest, F11AndF12SelectTheLastRowsOfThePageShown)
     EXPECT_TRUE(Readout(QStringLiteral("89.90")));
 }
 
+// Tab and Shift+Tab walk the controls in the face's order, going round at
+// the ends; Space presses the one reached, as its click does.
+TEST_F(FaceKeyboardTest, TabWalksTheControlsAndSpacePressesTheOneReached)
+{
+    On(14);
+    for (int step = 0; step < 7; ++step)
+        Key(Qt::Key_Tab);
+    Key(Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Logged(ModuleLog(), "OneStep(0)"));
+    // Back past the first: the last, the next page.
+    for (int step = 0; step < 8; ++step)
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    Key(Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state.ChannelPage, 2);
+}
+
 TEST_F(FaceKeyboardTest, SwitchesAsTheirControlsDo)
 {
     TfrmRadio& radio = On();

@@ -79,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ZStepsTheSleepTimerOnce", Qt::Key_Z, No, A::SleepTimer, -1, false},
         KeyCase{"CtrlZIsNothing", Qt::Key_Z, Ctrl, A::None, -1, false},
         KeyCase{"AOpensTheAlarm", Qt::Key_A, No, A::Alarm, -1, false},
+        KeyCase{"TabWalksOn", Qt::Key_Tab, No, A::FocusNext, -1, false},
+        KeyCase{"ShiftTabWalksBack", Qt::Key_Backtab, Shift, A::FocusPrevious, -1, false},
+        KeyCase{"SpacePressesTheControlReached", Qt::Key_Space, No, A::PressFocus, -1, false},
         KeyCase{"AltOneIsNothing", Qt::Key_1, Qt::AltModifier, A::None, -1, false}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
@@ -134,7 +137,8 @@ TEST(FaceKeyHelp, ListsEveryCommandWithItsKeys)
           "Mute On/Off: M", "Earphone / Speaker: O", "Channels 1 to 12 of the page: 1 ... 9, 0, F11, F12",
           "Previous / next page: [ / ]", "Store Station: Ctrl+S", "Edit Stations: Ctrl+E", "Minimize: Ctrl+M",
           "Exit: Ctrl+Q, Alt+F4", "This help: F1",
-          "Sleep timer: off, 15, 30, 45, 60, 90 minutes, off: Z", "Alarm: A", "In the station list:",
+          "Sleep timer: off, 15, 30, 45, 60, 90 minutes, off: Z", "Alarm: A",
+          "Next / previous control: Tab / Shift+Tab", "Press that control: Space", "In the station list:",
           "Select the channel above / below: Up / Down", "Previous / next page: PgUp / PgDown", "Add a channel: Ins",
           "Edit the selected channel: F2", "Delete the selected channel: Del", "Save / Cancel: Enter / Esc",
           "In the store dialog:", "Channel up / down: Up / Down", "Store / Cancel: Enter / Esc"})
