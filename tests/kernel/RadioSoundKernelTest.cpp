@@ -123,7 +123,12 @@ TEST_F(RadioSound, OffSilencesTheLoopAndOnBringsItBack)
     Record(400ms);
     const std::size_t steady = on + Heard().FramesIn(150ms);
     EXPECT_GE(Heard().Peak(steady, Now()), Audible) << "the sound did not come back";
-    EXPECT_NEAR(Heard().PitchHz(steady, Now()), ToneHz, ToneHz * 0.005);
+    // The pitch is read from the sound's return on, as at the first start:
+    // a window that opens on the return itself reads its edge as pitch.
+    const std::optional<std::size_t> back = Heard().FirstReaching(on, Audible);
+    ASSERT_TRUE(back) << "the sound did not come back";
+    EXPECT_LT(*back - on, Heard().FramesIn(250ms)) << "the sound came back late";
+    EXPECT_NEAR(Heard().PitchHz(*back + Heard().FramesIn(100ms), Now()), ToneHz, ToneHz * 0.005);
     ASSERT_EQ(tone->Error(), "");
 }
 
