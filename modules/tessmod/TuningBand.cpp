@@ -140,3 +140,14 @@ std::int32_t RasterSize(const TunerBand& band)
 {
     return (band.high - band.low) / band.step + 1;
 }
+
+void ReportBand(const TunerBand& scale, std::int32_t step, std::int32_t* low, std::int32_t* high,
+                std::int32_t* other)
+{
+    if (low)
+        *low = scale.low;
+    if (high)
+        *high = scale.high;
+    if (other)
+        *other = step;
+}

@@ -46,5 +46,10 @@ TunerBand ScaleOnDevice(BandRegion region, std::int32_t deviceLow, std::int32_t 
 // in the direction (1 up, 0 down), wrapping from one edge to the other.
 std::int32_t NeighbourOnRaster(const TunerBand& band, std::int32_t frequency, std::int32_t direction);
 
+// GetLocation's answer: the scale's edges and the step, each where the
+// caller gave a place for it.
+void ReportBand(const TunerBand& scale, std::int32_t step, std::int32_t* low, std::int32_t* high,
+                std::int32_t* other);
+
 // How many frequencies the raster holds: the steps of a scan once round.
 std::int32_t RasterSize(const TunerBand& band);

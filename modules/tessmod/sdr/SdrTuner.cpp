@@ -78,12 +78,7 @@ std::int32_t SdrTuner::OneStep(std::int32_t direction)
 
 std::int32_t SdrTuner::GetLocation(std::int32_t, std::int32_t* low, std::int32_t* high, std::int32_t* other)
 {
-    if (low)
-        *low = m_scale.low;
-    if (high)
-        *high = m_scale.high;
-    if (other)
-        *other = m_band.step;
+    ReportBand(m_scale, m_band.step, low, high, other);
     return 1;
 }
 

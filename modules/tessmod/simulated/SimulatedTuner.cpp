@@ -89,15 +89,7 @@ std::int32_t SimulatedTuner::OneStep(std::int32_t direction)
 std::int32_t SimulatedTuner::GetLocation(std::int32_t, std::int32_t* low, std::int32_t* high,
                                          std::int32_t* other)
 {
-    if (low) {
-        *low = m_band.low;
-    }
-    if (high) {
-        *high = m_band.high;
-    }
-    if (other) {
-        *other = m_band.step;
-    }
+    ReportBand(m_band, m_band.step, low, high, other);
     return 1;
 }
 
