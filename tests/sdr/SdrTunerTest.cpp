@@ -97,6 +97,32 @@ TEST_F(SdrTunerTest, StereoStationPlaysItsToneOnTheLeftOnlyWithItsName)
     EXPECT_EQ(m_tuner->GetStereo(), 1);
 }
 
+// The station sends its name once a second; tuned in at any point of that
+// cycle, the name shows within two seconds of the station's signal. The
+// signal is counted in the sound played since the tune, so that a busy
+// machine, on which the server and the receiver fall behind the clock,
+// measures the receiver and not itself.
+TEST_F(SdrTunerTest, NameShowsWithinTwoSecondsOfTuning)
+{
+    const BandStation& station = Station(99'700'000);
+    On(100'300'000);
+    for (const auto away : {0ms, 350ms, 700ms}) {
+        m_tuner->SetFrequency(0, Units(100'300'000));
+        std::this_thread::sleep_for(away);
+        m_tuner->SetFrequency(0, Units(station.frequencyHz));
+        const std::size_t from = m_sound->Frames();
+        const auto deadline = Clock::now() + 10s;
+        std::string name;
+        double heard = 0;
+        while (name != station.ps && heard < 2 && Clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+            name = m_tuner->StationText();
+            heard = static_cast<double>(m_sound->Frames() - from) / SoundRate;
+        }
+        EXPECT_EQ(name, station.ps) << "tuned in after " << away.count() << " ms away, " << heard << " s heard";
+    }
+}
+
 TEST_F(SdrTunerTest, MonoStationLeavesTheLampOffAndBothChannelsAlike)
 {
     const BandStation& station = Station(100'300'000);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -118,6 +119,61 @@ TEST(RdsNameTest, HostileGroupsNeverReachTheDecoderWhileTheNameDoes)
     EXPECT_EQ(name.GroupsDecoded(14), 0u);
 }
 
+// A round of the name's four segments, each once; group k of it is its
+// blocks 4k to 4k + 3.
+RdsBlocks Round(std::string_view text)
+{
+    return Slice(RdsNameGroups(Pi, text), 0, 16);
+}
+
+struct NameCase {
+    const char* name;
+    std::function<RdsBlocks()> received;
+    const char* shown;
+};
+
+void PrintTo(const NameCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class RdsNameRoundTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(RdsNameRoundTest, ShowsTheNameAfterOneCleanRoundOrTwoOthers)
+{
+    RdsName name;
+    for (const v4l2_rds_data& block : GetParam().received())
+        name.Add(block);
+    EXPECT_EQ(name.Text(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, RdsNameRoundTest,
+    testing::Values(
+        NameCase{"OneCleanRound", [] { return Round("SOLVANE"); }, "SOLVANE"},
+        NameCase{"OneCleanRoundInVersionB", [] { return Slice(RdsNameGroups(Pi, "SOLVANE", true), 0, 16); },
+                 "SOLVANE"},
+        NameCase{"CorrectedBlockWaitsForTheNextRound",
+                 [] { return Flagged(Round("SOLVANE"), 7, V4L2_RDS_BLOCK_CORRECTED); }, ""},
+        NameCase{"CorrectedRoundThenItsRepeat",
+                 [] { return Joined({Flagged(Round("SOLVANE"), 7, V4L2_RDS_BLOCK_CORRECTED), Round("SOLVANE")}); },
+                 "SOLVANE"},
+        NameCase{"DamagedGroupBreaksTheRound",
+                 [] { return Flagged(Round("SOLVANE"), 9, V4L2_RDS_BLOCK_ERROR); }, ""},
+        NameCase{"SegmentsOutOfOrderAreNoRound",
+                 [] { return Joined({Slice(Round("SOLVANE"), 8, 8), Slice(Round("SOLVANE"), 0, 8)}); }, ""},
+        NameCase{"RoundBegunAgainAfterARepeatedSegment",
+                 [] { return Joined({Slice(Round("SOLVANE"), 0, 8), Round("SOLVANE")}); }, "SOLVANE"},
+        NameCase{"NewNameReplacesTheOld", [] { return Joined({RdsNameGroups(Pi, "SOLVANE"), Round("JAZZ")}); },
+                 "JAZZ"},
+        NameCase{"OtherGroupsBetweenSegmentsKeepTheRound",
+                 [] {
+                     const RdsBlocks round = Round("SOLVANE");
+                     return Joined({Slice(round, 0, 8), RdsRadioTextGroups(Pi, "news"), Slice(round, 8, 8)});
+                 },
+                 "SOLVANE"}),
+    [](const testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+
 TEST(RdsNameTest, ResetForgetsAGroupBegunBeforeTheRetune)
 {
     const RdsBlocks first = RdsNameGroups(Pi, "SOLVANE");
@@ -128,6 +184,20 @@ TEST(RdsNameTest, ResetForgetsAGroupBegunBeforeTheRetune)
     for (const v4l2_rds_data& block : Slice(first, 2, 2))
         name.Add(block);
     EXPECT_EQ(name.GroupsDecoded(0), 0u);
+}
+
+// The station tuned before named itself; the new one's first segments
+// must not finish the old one's round.
+TEST(RdsNameTest, ResetForgetsTheNameAndARoundBegun)
+{
+    RdsName name;
+    for (const v4l2_rds_data& block : Joined({Round("SOLVANE"), Slice(Round("OLDNAME"), 0, 8)}))
+        name.Add(block);
+    name.Reset();
+    EXPECT_EQ(name.Text(), "");
+    for (const v4l2_rds_data& block : Slice(Round("NEWNAME"), 8, 8))
+        name.Add(block);
+    EXPECT_EQ(name.Text(), "");
 }
 
 }

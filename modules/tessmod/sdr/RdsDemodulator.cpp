@@ -11,6 +11,7 @@ constexpr double SubcarrierHz = 57'000;
 constexpr unsigned Decimation = 8;
 constexpr unsigned RateUp = 19;
 constexpr unsigned RateDown = 32;
+constexpr double LoopRate = FmChannel::MultiplexRate / Decimation * RateUp / RateDown;
 constexpr double PassHz = 2'400;
 constexpr double StopHz = 12'000;
 constexpr float StopBandDb = 60;
@@ -18,6 +19,10 @@ constexpr float StopBandDb = 60;
 // clocks within ~10 ms.
 constexpr float PhaseGain = 0.01f;
 constexpr float FrequencyGain = 0.00005f;
+// The subcarrier is three times the pilot, so only the clocks' errors move
+// it: the loop never needs more than this, and once wound beyond it by the
+// junk a retune leaves in the multiplex it would take a second to unwind.
+constexpr double MostOffsetHz = 20;
 constexpr float PowerSmoothing = 0.001f;
 constexpr float EnergyMemory = 0.995f;
 
@@ -54,6 +59,7 @@ void RdsDemodulator::Reset()
     m_phase = 0;
     m_frequency = 0;
     m_power = 0;
+    m_powerSamples = 0;
     std::fill(std::begin(m_history), std::end(m_history), 0.0f);
     std::fill(std::begin(m_energy), std::end(m_energy), 0.0f);
     m_position = 0;
@@ -85,11 +91,16 @@ void RdsDemodulator::Process(const float* multiplex, std::size_t count, std::vec
 void RdsDemodulator::Symbol(Sample baseband, std::vector<std::uint8_t>& bits)
 {
     const Sample turned = baseband * std::polar(1.0f, -m_phase);
-    m_power += PowerSmoothing * (std::norm(turned) - m_power);
+    // The power is the mean of all samples until the smoothing's memory
+    // is full: a smoothed figure still rising from zero would make the
+    // first errors huge.
+    ++m_powerSamples;
+    m_power += std::max(PowerSmoothing, 1.0f / static_cast<float>(m_powerSamples)) * (std::norm(turned) - m_power);
     // For BPSK the product of I and Q is the phase error's sine doubled,
     // scaled by the power, which the loop divides out.
-    const float error = m_power > 0 ? turned.real() * turned.imag() / m_power : 0;
-    m_frequency += FrequencyGain * error;
+    const float error = m_power > 0 ? std::clamp(turned.real() * turned.imag() / m_power, -1.0f, 1.0f) : 0;
+    const auto mostStep = static_cast<float>(2 * M_PI * MostOffsetHz / LoopRate);
+    m_frequency = std::clamp(m_frequency + FrequencyGain * error, -mostStep, mostStep);
     m_phase = std::remainder(m_phase + m_frequency + PhaseGain * error, static_cast<float>(2 * M_PI));
 
     // A biphase symbol is one level for the first half of the bit and the

@@ -37,6 +37,7 @@ private:
     float m_phase = 0;
     float m_frequency = 0;
     float m_power = 0;
+    unsigned m_powerSamples = 0;
     float m_history[SamplesPerBit] = {};
     float m_energy[SamplesPerBit] = {};
     unsigned m_position = 0;

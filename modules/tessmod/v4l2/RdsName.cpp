@@ -2,8 +2,21 @@
 
 #include <libv4l2rds.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+
+namespace {
+
+constexpr int NameGroup = 0;
+constexpr int Segments = 4;
+
+bool Clean(const v4l2_rds_data& block)
+{
+    return (block.block & (V4L2_RDS_BLOCK_CORRECTED | V4L2_RDS_BLOCK_ERROR)) == 0;
+}
+
+}
 
 RdsName::RdsName() : m_decoder(v4l2_rds_create(false)) {}
 
@@ -20,23 +33,52 @@ void RdsName::Add(const v4l2_rds_data& block)
     const std::optional<RdsGroupFilter::Group> group = m_groups.Add(block);
     if (!group)
         return;
-    for (v4l2_rds_data copy : *group)
-        v4l2_rds_add(m_decoder, &copy);
+    for (v4l2_rds_data copy : *group) {
+        if (v4l2_rds_add(m_decoder, &copy) & V4L2_RDS_PS) {
+            std::copy_n(reinterpret_cast<const char*>(m_decoder->ps), m_name.size(), m_name.begin());
+            m_named = true;
+        }
+    }
+    FollowRound(*group);
+}
+
+void RdsName::FollowRound(const RdsGroupFilter::Group& group)
+{
+    if ((group[1].msb >> 4) != NameGroup)
+        return;
+    const int segment = group[1].lsb & (Segments - 1);
+    if (!std::all_of(group.begin(), group.end(), Clean)) {
+        m_nextSegment = 0;
+        return;
+    }
+    if (segment != m_nextSegment) {
+        m_nextSegment = 0;
+        if (segment != 0)
+            return;
+    }
+    m_round[segment * 2] = static_cast<char>(group[3].msb);
+    m_round[segment * 2 + 1] = static_cast<char>(group[3].lsb);
+    m_nextSegment = (segment + 1) % Segments;
+    if (m_nextSegment == 0) {
+        m_name = m_round;
+        m_named = true;
+    }
 }
 
 void RdsName::Reset()
 {
     m_groups.Reset();
+    m_named = false;
+    m_nextSegment = 0;
     if (m_decoder)
         v4l2_rds_reset(m_decoder, true);
 }
 
 std::string RdsName::Text() const
 {
-    if (!m_decoder || !(m_decoder->valid_fields & V4L2_RDS_PS))
+    if (!m_named)
         return {};
-    const auto* name = reinterpret_cast<const char*>(m_decoder->ps);
-    std::string text(name, strnlen(name, sizeof m_decoder->ps - 1));
+    std::string text(m_name.data(), strnlen(m_name.data(), m_name.size()));
     for (char& c : text) {
         if (c < 0x20 || c > 0x7e)
             c = '?';

@@ -2,6 +2,7 @@
 
 #include "RdsGroupFilter.h"
 
+#include <array>
 #include <string>
 
 struct v4l2_rds;
@@ -9,6 +10,12 @@ struct v4l2_rds;
 // The programme service name of the station received, decoded by
 // libv4l2rds from the RDS blocks the device gives. Only the groups
 // RdsGroupFilter lets through reach the decoder.
+//
+// libv4l2rds takes a character once it came alike twice, so a name shows
+// only on its second round, over two seconds after tuning at the usual
+// repetition. A round whose four segments came in their order, every block
+// without an error or a correction, is taken at once: a corrected block may
+// be miscorrected, so those rounds still wait for the decoder's check.
 class RdsName {
 public:
     RdsName();
@@ -28,6 +35,14 @@ public:
     unsigned GroupsDecoded(int type) const;
 
 private:
+    using NameChars = std::array<char, 8>;
+
+    void FollowRound(const RdsGroupFilter::Group& group);
+
     v4l2_rds* m_decoder;
     RdsGroupFilter m_groups;
+    NameChars m_name{};
+    bool m_named = false;
+    NameChars m_round{};
+    int m_nextSegment = 0;
 };
