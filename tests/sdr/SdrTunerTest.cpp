@@ -181,6 +181,21 @@ TEST_F(SdrTunerTest, ScanFindsExactlyTheStationsOnTheirCentres)
     }
 }
 
+// Above the band's stations a scan up goes round the band: the spans it
+// looks at on the way hold only noise until the weak station's.
+TEST_F(SdrTunerTest, ScanRoundTheBandFindsTheWeakStation)
+{
+    long lowest = m_band.stations.front().frequencyHz;
+    long highest = lowest;
+    for (const BandStation& station : m_band.stations) {
+        lowest = std::min(lowest, station.frequencyHz);
+        highest = std::max(highest, station.frequencyHz);
+    }
+    On(highest + 400'000);
+    m_tuner->AutoScan(1);
+    EXPECT_NEAR(m_tuner->GetFrequency(0) * 10'000.0, lowest, 10'000);
+}
+
 TEST_F(SdrTunerTest, DroppedConnectionKeepsTheTunerAndComesBackAtTheNextAction)
 {
     On(99'700'000);

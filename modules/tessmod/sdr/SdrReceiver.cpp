@@ -24,6 +24,20 @@ constexpr double StereoAboveDb = 35;
 // outweighs the multiplex's own power, it is noise, not a station.
 constexpr double RoughnessOfNoise = 1.5;
 constexpr double SnrSmoothing = 0.3;
+// After a retune from quiet spans into a strong one the dongle's automatic
+// gain takes tens of milliseconds to come down, and meanwhile its converter
+// clips: the clipping's distortion raises the span's floor and presses weak
+// stations under it. A span is looked at once no more than this share of
+// its bytes sits at either end of the range, or clipped after all once
+// the gain had this long: a station too strong for the lowest gain.
+constexpr double MostClippedShare = 1e-3;
+constexpr double GainSettleSeconds = 0.2;
+
+bool Clipped(const std::uint8_t* bytes, std::size_t count)
+{
+    const auto clipped = std::count_if(bytes, bytes + count, [](std::uint8_t b) { return b == 0 || b == 255; });
+    return static_cast<double>(clipped) > MostClippedShare * static_cast<double>(count);
+}
 
 }
 
@@ -146,7 +160,7 @@ void SdrReceiver::Receive(const std::uint8_t* bytes, std::size_t count)
     if (m_samples.empty())
         return;
     if (m_surveying)
-        Look();
+        Look(Clipped(bytes, count));
     else
         Listen();
 }
@@ -162,6 +176,7 @@ void SdrReceiver::BeginGeneration()
     }
     m_settleSamples = static_cast<std::size_t>(SettleSeconds * m_settings.sampleRate);
     m_sinceSpectrum = 0;
+    m_clippedSamples = 0;
     m_spectrum.Clear();
     m_channel.Reset();
     m_stereoDecoder.Reset();
@@ -180,8 +195,13 @@ void SdrReceiver::BeginGeneration()
         m_output->Close();
 }
 
-void SdrReceiver::Look()
+void SdrReceiver::Look(bool clipped)
 {
+    if (clipped && m_clippedSamples < GainSettleSeconds * m_settings.sampleRate) {
+        m_clippedSamples += m_samples.size();
+        m_spectrum.Clear();
+        return;
+    }
     m_spectrum.Add(m_samples.data(), m_samples.size());
     if (m_spectrum.Frames() < SurveyFrames)
         return;

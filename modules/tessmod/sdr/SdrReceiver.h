@@ -80,7 +80,7 @@ private:
     void Receive(const std::uint8_t* bytes, std::size_t count);
     void BeginGeneration();
     void Listen();
-    void Look();
+    void Look(bool clipped);
     void Measure();
 
     std::unique_ptr<IqSource> m_source;
@@ -106,6 +106,7 @@ private:
     std::uint32_t m_center = 0;
     std::size_t m_settleSamples = 0;
     std::size_t m_sinceSpectrum = 0;
+    std::size_t m_clippedSamples = 0;
     FmChannel m_channel;
     StereoDecoder m_stereoDecoder;
     RdsDemodulator m_rdsDemodulator;
