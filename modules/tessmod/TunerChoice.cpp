@@ -26,6 +26,7 @@ std::unique_ptr<Tuner> MakeSdrTuner(std::unique_ptr<IqSource> source, const Tune
     if (region == BandRegion::NorthAmerica)
         receiver.deemphasisSeconds = 75e-6;
     receiver.ppm = settings.ppm;
+    receiver.sampleRate = settings.sampleRate;
     return std::make_unique<SdrTuner>(
         std::make_unique<SdrReceiver>(std::move(source), MakeAlsaSoundOutput(settings.output), receiver),
         region);

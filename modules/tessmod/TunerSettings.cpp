@@ -1,4 +1,5 @@
 #include "TunerSettings.h"
+#include "sdr/FmChannel.h"
 
 #include <QLocale>
 
@@ -16,6 +17,21 @@ std::string Environment(const char* name, const std::string& fallback = {})
     return value && *value ? value : fallback;
 }
 
+// The receiver's chain decimates the dongle's samples by a whole number to
+// its multiplex rate; the RTL2832 runs up to 2.4 Msps without dropping any.
+constexpr unsigned LowestSampleRate = 1'024'000;
+constexpr unsigned HighestSampleRate = 2'400'000;
+
+unsigned SampleRate(const std::string& text)
+{
+    unsigned rate = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
+    const bool whole = error == std::errc() && end == text.data() + text.size();
+    if (!whole || rate < LowestSampleRate || rate > HighestSampleRate || rate % FmChannel::MultiplexRate != 0)
+        return DefaultSdrSampleRate;
+    return rate;
+}
+
 }
 
 TunerSettings SettingsFromEnvironment()
@@ -27,6 +43,7 @@ TunerSettings SettingsFromEnvironment()
     settings.output = Environment("SOLVANE_TUNER_OUTPUT", settings.output);
     const std::string ppm = Environment("SOLVANE_TUNER_PPM");
     std::from_chars(ppm.data(), ppm.data() + ppm.size(), settings.ppm);
+    settings.sampleRate = SampleRate(Environment("SOLVANE_TUNER_RATE"));
     return settings;
 }
 

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// 2.048 Msps shows the scan 1.6 MHz of the band at once; 1.024 Msps halves
+// the receiver's work.
+inline constexpr unsigned DefaultSdrSampleRate = 2'048'000;
+
 // The module's settings, from the environment of the program that loads it:
 //   SOLVANE_TUNER         "simulated"; the radio node to use ("/dev/radio1");
 //                         an RTL-SDR dongle: "rtlsdr" (the first),
@@ -21,12 +25,17 @@
 //                         "default"
 //   SOLVANE_TUNER_PPM     an RTL-SDR dongle's frequency correction in parts
 //                         per million; unset or not a number: 0
+//   SOLVANE_TUNER_RATE    an RTL-SDR dongle's sample rate in samples a
+//                         second: a multiple of the receiver's 256 kHz
+//                         multiplex from 1024000 to 2304000; unset or
+//                         another value: 2048000
 struct TunerSettings {
     std::string tuner{};
     std::string region{};
     std::string sound{};
     std::string output = "default";
     int ppm = 0;
+    unsigned sampleRate = DefaultSdrSampleRate;
 };
 
 inline constexpr const char* SimulatedTunerName = "simulated";

@@ -26,7 +26,9 @@ std::int32_t Units(long hertz)
 // the rtl_tcp server of the tests, with its sound kept.
 class SdrTunerTest : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Start(ReceiverSettings{}); }
+
+    void Start(const ReceiverSettings& settings)
     {
         m_band = LoadBandRecording(2048);
         m_server = std::make_unique<RtlTcpServerProcess>(m_band.path);
@@ -35,7 +37,7 @@ protected:
         m_sound = sound.get();
         m_tuner = std::make_unique<SdrTuner>(
             std::make_unique<SdrReceiver>(std::make_unique<RtlTcpSource>("127.0.0.1", std::to_string(m_server->Port())),
-                                          std::move(sound), ReceiverSettings{}),
+                                          std::move(sound), settings),
             BandRegion::World);
         ASSERT_EQ(m_tuner->HaveRadio(), 1);
     }
@@ -72,7 +74,19 @@ protected:
     std::unique_ptr<SdrTuner> m_tuner;
 };
 
-TEST_F(SdrTunerTest, StereoStationPlaysItsToneOnTheLeftOnlyWithItsName)
+// The dongle at the receiver's default rate and at its lowest, where the
+// chain has half the samples to filter and the scan a narrower span.
+class SdrTunerRateTest : public SdrTunerTest, public testing::WithParamInterface<unsigned> {
+protected:
+    void SetUp() override { Start(ReceiverSettings{.sampleRate = GetParam()}); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Rates, SdrTunerRateTest, testing::Values(2'048'000u, 1'024'000u),
+                         [](const testing::TestParamInfo<unsigned>& info) {
+                             return std::to_string(info.param / 1000) + "ksps";
+                         });
+
+TEST_P(SdrTunerRateTest, StereoStationPlaysItsToneOnTheLeftOnlyWithItsName)
 {
     const BandStation& station = Station(99'700'000);
     ASSERT_TRUE(station.stereo);
@@ -168,7 +182,7 @@ TEST_F(SdrTunerTest, MeterOrdersTheStationsByTheirRatio)
 
 // Up from below the band's stations, each scan stops on the next one's
 // centre, the weak one included, and on no splatter between them.
-TEST_F(SdrTunerTest, ScanFindsExactlyTheStationsOnTheirCentres)
+TEST_P(SdrTunerRateTest, ScanFindsExactlyTheStationsOnTheirCentres)
 {
     std::vector<long> stations;
     for (const BandStation& station : m_band.stations)
