@@ -160,7 +160,7 @@ public:
         if (m_control < 0)
             return OnScreen((m_control == VolumeUp ? m_radio->imgPlus : m_radio->imgMin)->geometry());
         const FaceSlot& slot = FaceSlots[m_control];
-        const QImage picture = LoadSkinPicture(
+        const QImage picture = m_radio->State().SkinPictures.Load(
             m_radio->State().AppDir, QStringLiteral("RES\\MainBtn\\") + QLatin1String(slot.base) + QStringLiteral(".bmp"));
         return OnScreen(QRect(QPoint(slot.x, slot.y), picture.size()));
     }

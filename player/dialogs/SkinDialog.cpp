@@ -81,18 +81,18 @@ void SkinDialog::Close()
 
 void SkinDialog::LoadBackground(const QString& resPath)
 {
-    imgBackground->SetPicture(LoadSkinPicture(m_state.AppDir, resPath));
+    imgBackground->SetPicture(m_state.SkinPictures.Load(m_state.AppDir, resPath));
 }
 
 void SkinDialog::DrawPicture(int x, int y, const QString& resPath)
 {
-    imgBackground->Changed(DrawOpaque(imgBackground->Canvas(), x, y, LoadSkinPicture(m_state.AppDir, resPath)));
+    imgBackground->Changed(DrawOpaque(imgBackground->Canvas(), x, y, m_state.SkinPictures.Load(m_state.AppDir, resPath)));
 }
 
 void SkinDialog::DrawKeyedPicture(int x, int y, const QString& resPath)
 {
     imgBackground->Changed(
-        DrawKeyed(imgBackground->Canvas(), x, y, LoadSkinPicture(m_state.AppDir, resPath), TransparentKey()));
+        DrawKeyed(imgBackground->Canvas(), x, y, m_state.SkinPictures.Load(m_state.AppDir, resPath), TransparentKey()));
 }
 
 const QColor SkinDialog::PaleCyan(215, 255, 255);

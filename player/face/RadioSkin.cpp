@@ -52,13 +52,13 @@ Neighbours NeighboursOf(int slot)
 
 void TfrmRadio::DrawFacePicture(int x, int y, const QString& resPath)
 {
-    imgBackground->Changed(DrawOpaque(imgBackground->Canvas(), x, y, LoadSkinPicture(m_state.AppDir, resPath)));
+    imgBackground->Changed(DrawOpaque(imgBackground->Canvas(), x, y, m_state.SkinPictures.Load(m_state.AppDir, resPath)));
 }
 
 void TfrmRadio::DrawKeyedFacePicture(int x, int y, const QString& resPath)
 {
     imgBackground->Changed(
-        DrawKeyed(imgBackground->Canvas(), x, y, LoadSkinPicture(m_state.AppDir, resPath), TransparentKey()));
+        DrawKeyed(imgBackground->Canvas(), x, y, m_state.SkinPictures.Load(m_state.AppDir, resPath), TransparentKey()));
 }
 
 void TfrmRadio::WriteStationName(const QString& name)

@@ -2,6 +2,7 @@
 
 #include "RadioModuleApi.h"
 #include "SkinHandles.h"
+#include "SkinPictureCache.h"
 
 #include <QPoint>
 #include <QString>
@@ -25,6 +26,8 @@ struct RadioState {
     // folder when the program's folder may not be written (an installed
     // program).
     QString PresetFilePath;
+    // The pictures the windows draw, shared by all four.
+    SkinPictureCache SkinPictures;
 
     ModuleHandle RadioModule = nullptr;
     ModuleHandle RegionLibrary = nullptr;

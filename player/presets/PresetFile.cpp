@@ -13,37 +13,9 @@
 
 namespace {
 
-// The file's text; nullopt when it exists but cannot be read, is no regular
-// file or is too long to be presets. A missing file is no lines, written as
-// UTF-8 when it is created.
-std::optional<PresetText> LoadText(const QString& path)
-{
-    if (!QFile::exists(path))
-        return PresetText();
-    const std::optional<QByteArray> bytes = ReadRegularFile(path);
-    if (!bytes)
-        return std::nullopt;
-    return DecodePresetText(*bytes);
-}
-
 [[noreturn]] void ThrowUnableToWrite(const QString& path)
 {
     throw PlatformError(QStringLiteral("Unable to write to %1").arg(path).toStdString());
-}
-
-void SaveText(const QString& path, const PresetText& text)
-{
-    ReplaceFileContents(path, EncodePresetText(text));
-}
-
-// The lines of a write start from the file as it is now; a file that exists
-// but cannot be read must not be replaced by one holding only the new key.
-PresetText LoadTextForWrite(const QString& path)
-{
-    std::optional<PresetText> text = LoadText(path);
-    if (!text)
-        ThrowUnableToWrite(path);
-    return *text;
 }
 
 bool IsQuote(QChar c)
@@ -228,7 +200,7 @@ QString PresetFile::ReadString(const QString& section, const QString& key, const
     QString fallback = defaultValue;
     while (!fallback.isEmpty() && fallback.back().isSpace())
         fallback.chop(1);
-    const std::optional<PresetText> text = LoadText(m_path);
+    const std::optional<PresetText>& text = Text();
     if (!text)
         return fallback;
     const QStringList& lines = text->lines;
@@ -272,9 +244,9 @@ void PresetFile::WriteInteger(const QString& section, const QString& key, int va
 
 void PresetFile::EraseSection(const QString& section)
 {
-    PresetText text = LoadTextForWrite(m_path);
+    PresetText text = TextForWrite();
     if (RemoveSections(text.lines, section, QStringList()))
-        SaveText(m_path, text);
+        Save(text);
 }
 
 void PresetFile::ReplaceSection(const QString& section, const Entries& entries)
@@ -284,10 +256,49 @@ void PresetFile::ReplaceSection(const QString& section, const Entries& entries)
 
 void PresetFile::Write(const Changes& changes)
 {
-    PresetText text = LoadTextForWrite(m_path);
+    PresetText text = TextForWrite();
     for (const Changes::Key& key : changes.keys)
         SetKey(text.lines, key.section, key.key, key.value);
     for (const auto& [section, entries] : changes.sections)
         PutSection(text.lines, section, entries);
-    SaveText(m_path, text);
+    Save(text);
+}
+
+const std::optional<PresetText>& PresetFile::Text() const
+{
+    // The stamp is taken before the read: a file changed while it is read
+    // has another stamp at the next call and is read again.
+    const std::int64_t readAt = FileClockNs();
+    const std::optional<FileStamp> stamp = StampOf(m_path);
+    if (stamp && stamp == m_stamp)
+        return m_text;
+    m_stamp.reset();
+    if (!stamp && !QFile::exists(m_path)) {
+        // A missing file is no lines, written as UTF-8 when it is created.
+        m_text = PresetText();
+        return m_text;
+    }
+    const std::optional<QByteArray> bytes = ReadRegularFile(m_path);
+    m_text = bytes ? std::optional<PresetText>(DecodePresetText(*bytes)) : std::nullopt;
+    if (stamp && SettledBefore(*stamp, readAt))
+        m_stamp = stamp;
+    return m_text;
+}
+
+// The lines of a write start from the file as it is now; a file that exists
+// but cannot be read must not be replaced by one holding only the new key.
+PresetText PresetFile::TextForWrite() const
+{
+    const std::optional<PresetText>& text = Text();
+    if (!text)
+        ThrowUnableToWrite(m_path);
+    return *text;
+}
+
+void PresetFile::Save(const PresetText& text)
+{
+    // The file just written changed within the clock's tick: the next read
+    // reads it, and so does one after a refused write.
+    m_stamp.reset();
+    ReplaceFileContents(m_path, EncodePresetText(text));
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "FileStamp.h"
+#include "PresetText.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
+
+#include <optional>
 
 // The INI file that holds the presets, the station names and the last tuned
 // frequency, read and written like the Windows profile functions do:
@@ -18,8 +23,11 @@
 //   of the section before it), text before the first section and all other
 //   sections are kept as they are;
 // - a default is handed back without its trailing blanks;
-// - nothing is cached: every call reads the file afresh, so a change made by
-//   another writer between two calls is seen by the next;
+// - the object keeps the text it last read for as long as the system
+//   reports the file unchanged (same size, times and identity), so the many
+//   keys an event reads cost one read of the file, and a change made by
+//   another writer between two calls is still seen by the next (a file
+//   changed within the clock's last tick is read again at every call);
 // - every write replaces the whole file, atomically wherever the folder
 //   allows it (see ReplaceFileContents); a write the system refuses throws
 //   PlatformError "Unable to write to <full path>" and leaves the old file
@@ -78,5 +86,15 @@ public:
     void Write(const Changes& changes);
 
 private:
+    // The file's text as it stands; nullopt when the file exists but cannot
+    // be read, is no regular file or is too long to be presets.
+    const std::optional<PresetText>& Text() const;
+    PresetText TextForWrite() const;
+    void Save(const PresetText& text);
+
     QString m_path;
+    // The text last read, and the stamp the file had then while it may be
+    // trusted.
+    mutable std::optional<FileStamp> m_stamp;
+    mutable std::optional<PresetText> m_text;
 };

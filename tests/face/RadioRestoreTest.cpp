@@ -1,4 +1,5 @@
 #include "face/FrequencyText.h"
+#include "FileOpens.h"
 #include "RadioOpsFixture.h"
 #include "skin/SkinImage.h"
 
@@ -70,6 +71,29 @@ TEST_F(RadioRestore, TunesTheRememberedFrequency)
     module->ClearLog();
     radio.RestoreRadioState();
     EXPECT_EQ(ModuleLog(), (std::vector<std::string>{"GetFrequency(0)", "SetFrequency(0, 9640)"}));
+}
+
+TEST_F(RadioRestore, SixtyNamedChannelsComeFromOneReadingOfTheFile)
+{
+    // The tuned channel is on the first page, where its name is drawn from.
+    QByteArray presets = "[LastOne]\nLastChannel=8900\n[Channel]\nNum=60\n";
+    QByteArray names = "[Station]\n";
+    for (int channel = 1; channel <= 60; ++channel) {
+        const QByteArray frequency = QByteArray::number(8720 + 30 * channel);
+        presets += QByteArray::number(channel) + "=" + frequency + "\n";
+        names += frequency + "=Radio " + QByteArray::number(channel) + "\n";
+    }
+    WritePresets(presets + names);
+    TfrmRadio& radio = Shown(8800);
+    LetTheFileSettle();
+    FileOpens opens(state.PresetFilePath);
+    ASSERT_TRUE(opens.Watching());
+    radio.RestoreRadioState();
+    EXPECT_EQ(opens.Count(), 1);
+    EXPECT_EQ(state.ChannelCount, 60);
+    EXPECT_EQ(state.ChannelFreq[60], 8720 + 30 * 60);
+    EXPECT_EQ(state.CurrentFrequency, 8900);
+    EXPECT_FALSE(NameUntouched()) << "the tuned channel's name is not drawn";
 }
 
 TEST_F(RadioRestore, NoChannelsLeavesTheListBlank)

@@ -1,3 +1,4 @@
+#include "FileOpens.h"
 #include "FileSizeLimit.h"
 #include "PlatformError.h"
 #include "presets/FileReplace.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <grp.h>
@@ -282,6 +284,82 @@ TEST_F(PresetFileTest, EveryCallSeesTheFileAsItIsNow)
     file.WriteString(QStringLiteral("Station"), QStringLiteral("9630"), QStringLiteral("City"));
     EXPECT_EQ(Stored(), QByteArray("[Station]\n8750=Edited\n9630=City\n[LastOne]\nLastChannel=8750\n"));
 }
+
+TEST_F(PresetFileTest, ManyKeysReadOneAfterTheOtherOpenTheFileOnce)
+{
+    QByteArray presets = "[LastOne]\nLastChannel=9640\n[Channel]\nNum=60\n";
+    for (int channel = 1; channel <= 60; ++channel)
+        presets += QByteArray::number(channel) + "=" + QByteArray::number(8740 + 30 * channel) + "\n";
+    presets += "[Station]\n9640=City Radio\n";
+    Store(presets);
+    LetTheFileSettle();
+    FileOpens opens(Path());
+    ASSERT_TRUE(opens.Watching());
+    const PresetFile file(Path());
+    EXPECT_EQ(file.ReadInteger(QStringLiteral("Channel"), QStringLiteral("Num"), 9), 60);
+    for (int channel = 1; channel <= 60; ++channel)
+        EXPECT_EQ(file.ReadInteger(QStringLiteral("Channel"), QString::number(channel), 0), 8740 + 30 * channel);
+    EXPECT_EQ(file.ReadString(QStringLiteral("Station"), QStringLiteral("9640"), QString()), QStringLiteral("City Radio"));
+    EXPECT_EQ(opens.Count(), 1);
+}
+
+struct OtherWriterCase {
+    const char* name;
+    // Puts the text in the file's place as another program would.
+    std::function<void(const QString& path, const QByteArray& text)> write;
+};
+
+void PrintTo(const OtherWriterCase& c, std::ostream* out) { *out << c.name; }
+
+class PresetFileOtherWriterTest : public PresetFileTest, public ::testing::WithParamInterface<OtherWriterCase> {};
+
+TEST_P(PresetFileOtherWriterTest, AChangeBetweenTwoReadsIsSeenByTheSecond)
+{
+    Store("[Station]\n8750=Jazz\n");
+    LetTheFileSettle();
+    PresetFile file(Path());
+    EXPECT_EQ(file.ReadString(QStringLiteral("Station"), QStringLiteral("8750"), QString()), QStringLiteral("Jazz"));
+    GetParam().write(Path(), "[Station]\n8750=Rock\n");
+    EXPECT_EQ(file.ReadString(QStringLiteral("Station"), QStringLiteral("8750"), QString()), QStringLiteral("Rock"));
+    // A write starts from the file as the other program left it.
+    file.WriteString(QStringLiteral("Station"), QStringLiteral("9630"), QStringLiteral("City"));
+    EXPECT_EQ(Stored(), QByteArray("[Station]\n8750=Rock\n9630=City\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PresetFileOtherWriterTest, ::testing::Values(
+    OtherWriterCase{"InPlaceAtTheSameSize",
+                    [](const QString& path, const QByteArray& text) {
+                        QFile file(path);
+                        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                        ASSERT_EQ(file.write(text), text.size());
+                    }},
+    OtherWriterCase{"InPlaceWithItsOldTimeGivenBack",
+                    [](const QString& path, const QByteArray& text) {
+                        struct stat before {};
+                        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+                        QFile file(path);
+                        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                        ASSERT_EQ(file.write(text), text.size());
+                        file.close();
+                        const timespec times[2] = {before.st_atim, before.st_mtim};
+                        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+                    }},
+    OtherWriterCase{"RenamedOverIt",
+                    [](const QString& path, const QByteArray& text) {
+                        QFile file(path + ".new");
+                        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                        ASSERT_EQ(file.write(text), text.size());
+                        file.close();
+                        ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+                    }},
+    OtherWriterCase{"RemovedAndWrittenAnew",
+                    [](const QString& path, const QByteArray& text) {
+                        ASSERT_TRUE(QFile::remove(path));
+                        QFile file(path);
+                        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                        ASSERT_EQ(file.write(text), text.size());
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PresetFileTest, WrittenStringReadsBack)
 {
