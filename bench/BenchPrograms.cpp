@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 extern char** environ;
 
@@ -33,12 +34,21 @@ PlayerCopy::PlayerCopy(const std::string& builtFolder)
         fs::remove_all(m_folder, error);
         throw std::runtime_error("cannot copy the program folder " + builtFolder + ": " + error.message());
     }
-    // A user's radio has its channels: the start draws a full first page.
+    // A user's radio with every channel stored and named, tuned to one of
+    // the first page, whose name the face shows: the start draws a full
+    // first page and the station's name.
+    constexpr int Channels = 60;
+    const auto frequency = [](int channel) { return 8720 + 30 * channel; };
+    const int tuned = frequency(6);
     std::ofstream presets(fs::path(m_folder) / "Solvane.cfg");
-    presets << "[LastOne]\nLastChannel=9640\n[Channel]\nNum=20\n";
-    for (int channel = 1; channel <= 20; ++channel)
-        presets << channel << '=' << 8750 + 100 * channel << '\n';
-    presets << "[Station]\n9640=City Radio\n";
+    presets << "[LastOne]\nLastChannel=" << tuned << "\n[Channel]\nNum=" << Channels << '\n';
+    for (int channel = 1; channel <= Channels; ++channel)
+        presets << channel << '=' << frequency(channel) << '\n';
+    presets << "[Station]\n";
+    for (int channel = 1; channel <= Channels; ++channel) {
+        const int at = frequency(channel);
+        presets << at << '=' << (at == tuned ? std::string("City Radio") : "Radio " + std::to_string(channel)) << '\n';
+    }
 }
 
 PlayerCopy::~PlayerCopy()

@@ -9,7 +9,7 @@
 // The programs the desktop benchmark starts, and what they need.
 
 // A throwaway copy of the built program folder (the player, its two
-// libraries and a link to the skin) with a preset file of 20 channels, so
+// libraries and a link to the skin) with a preset file of 60 named channels, so
 // the runs touch no real preset file. Removed with the object.
 class PlayerCopy {
 public:

@@ -64,7 +64,7 @@ struct Program {
     std::string name;
     std::vector<std::string> command;
     bool idle = false;
-    std::vector<double> mapped{}, painted{}, rss{}, cpu{}, server{}, damage{}, wakeups{};
+    std::vector<double> mapped{}, painted{}, whole{}, rss{}, cpu{}, server{}, damage{}, wakeups{};
 };
 
 volatile sig_atomic_t runningProgram = 0;
@@ -121,6 +121,7 @@ void MeasureOnce(Program& program, ScreenWatch& watch, const std::vector<std::st
         return;
     program.mapped.push_back(start.mappedMs);
     program.painted.push_back(start.paintedMs);
+    program.whole.push_back(start.wholeMs);
     program.rss.push_back(rss);
     program.cpu.push_back(moves.cpuMsPerMove);
     if (server)
@@ -159,8 +160,10 @@ void PrintFigures(const Program& player, const Program& floor)
     std::printf("| figure | Solvane | floor | Solvane / floor |\n|---|---|---|---|\n");
     PrintRow("exec to window mapped", SpreadCell(player.mapped, "ms", 1), SpreadCell(floor.mapped, "ms", 1),
              RatioCell(player.mapped, floor.mapped));
-    PrintRow("exec to face painted", SpreadCell(player.painted, "ms", 1), SpreadCell(floor.painted, "ms", 1),
+    PrintRow("exec to first strip painted", SpreadCell(player.painted, "ms", 1), SpreadCell(floor.painted, "ms", 1),
              RatioCell(player.painted, floor.painted));
+    PrintRow("exec to whole face painted", SpreadCell(player.whole, "ms", 1), SpreadCell(floor.whole, "ms", 1),
+             RatioCell(player.whole, floor.whole));
     PrintRow("RSS after settling", SpreadCell(player.rss, "MB", 1), SpreadCell(floor.rss, "MB", 1),
              RatioCell(player.rss, floor.rss));
     PrintRow("CPU per mouse move", SpreadCell(player.cpu, "ms", 3), SpreadCell(floor.cpu, "ms", 3), "");
@@ -179,10 +182,12 @@ void Usage()
                  "Starts the Solvane player (simulated tuner, a throwaway copy of its folder) and a bare Qt\n"
                  "window with the same face in turns, N runs each (default 15) after one warm-up each, and\n"
                  "prints the medians as a Markdown table, the quartiles in brackets:\n"
-                 "  exec to window mapped and to face painted; RSS once settled (--settle, default 1 s\n"
-                 "  after the paint); CPU of the program, of all its threads, per mouse move (--moves,\n"
-                 "  default 2000 per run), and of the X server when the display is private; damage\n"
-                 "  rectangles per move; the player's wake-ups per second with no input (context\n"
+                 "  exec to window mapped, to the face's first strip on the screen and to the whole\n"
+                 "  face painted (the last damage before the screen stays still for 100 ms); RSS once\n"
+                 "  settled (--settle, default 1 s after the paint), the tuned one of its 60 stations\n"
+                 "  named; CPU of the program, of all its threads, per mouse move (--moves, default\n"
+                 "  2000 per run), and of the X server when the display is private; damage rectangles\n"
+                 "  per move; the player's wake-ups per second with no input (context\n"
                  "  switches of all its threads over --idle, default 10 s).\n"
                  "Without --display it runs on a private Xvfb (1920x1080x24), under openbox with --openbox.\n"
                  "It refuses to run while a Solvane player runs for this user.\n");

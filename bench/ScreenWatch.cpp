@@ -17,6 +17,9 @@ namespace {
 // Long enough for a start under heavy load; a program that has not shown
 // its window by then has failed.
 constexpr auto StartTimeout = std::chrono::seconds(20);
+// A frame goes to the screen in strips a few milliseconds apart; a pause
+// this long between two damage reports ends it, even under load.
+constexpr auto FrameGap = std::chrono::milliseconds(100);
 // A program that answers no ping within this time has hung or ended.
 constexpr auto PongTimeout = std::chrono::seconds(5);
 
@@ -173,6 +176,14 @@ WindowStart ScreenWatch::AwaitStart(BenchClock::time_point exec, pid_t program, 
         }
         else if (start.window != 0 && IsDamage(*event, damage) && PixelAt(at.x, at.y) != before) {
             start.paintedMs = now;
+        }
+    }
+    start.wholeMs = start.paintedMs;
+    auto lastDamage = BenchClock::now();
+    while (Event event = NextEvent(lastDamage + FrameGap)) {
+        if (IsDamage(*event, damage)) {
+            lastDamage = BenchClock::now();
+            start.wholeMs = MillisecondsSince(exec);
         }
     }
     xcb_damage_destroy(m_connection, damage);

@@ -20,7 +20,12 @@ struct ScreenPoint {
 // How a program's window reached the screen, and where it stands.
 struct WindowStart {
     double mappedMs = 0;
+    // The first damage after which the probe pixel shows the program.
     double paintedMs = 0;
+    // The last damage of the burst that brought the first frame: the face
+    // reaches the screen as many strips, and the user sees it whole only
+    // when the last has arrived.
+    double wholeMs = 0;
     // The top-level window as the root sees it: a window manager's frame
     // when one runs, else the program's own window.
     xcb_window_t window = 0;
@@ -52,8 +57,9 @@ public:
     // Notes the screen as it is before a program starts: its first paint is
     // a probe pixel that no longer shows what was there.
     void PrepareStart();
-    // Waits for the next top-level window to be mapped and for the pixel at
-    // `probe` inside it to change. Throws when the program ends first or
+    // Waits for the next top-level window to be mapped, for the pixel at
+    // `probe` inside it to change and for the drawing that began then to
+    // stop (no damage for a while). Throws when the program ends first or
     // nothing comes within the time allowed.
     WindowStart AwaitStart(BenchClock::time_point exec, pid_t program, ScreenPoint probe);
 
