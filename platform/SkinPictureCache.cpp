@@ -6,17 +6,22 @@
 
 QImage SkinPictureCache::Load(const QString& appDir, const QString& resPath)
 {
-    const QString path = SkinFilePath(appDir, resPath);
+    // Found by the name the skin gives it: a move draws the same sixteen
+    // pictures again and again, and the full path is made once.
+    auto found = m_entries.find(resPath);
+    if (found == m_entries.end() || found->appDir != appDir)
+        found = m_entries.insert(resPath, Entry{appDir, SkinFilePath(appDir, resPath), {}, {}});
     // The stamp is taken before the read: a file that changes while it is
     // read then has another stamp at the next drawing and is read again.
+    const std::optional<FileStamp> stamp = StampOf(found->path);
+    if (stamp && found->picture && found->stamp == *stamp)
+        return *found->picture;
+    found->picture.reset();
     const std::int64_t readAt = FileClockNs();
-    const std::optional<FileStamp> stamp = StampOf(path);
-    const auto found = m_entries.constFind(path);
-    if (stamp && found != m_entries.constEnd() && found->stamp == *stamp)
-        return found->picture;
-    m_entries.remove(path);
     QImage picture = LoadSkinPicture(appDir, resPath);
-    if (stamp && SettledBefore(*stamp, readAt))
-        m_entries.insert(path, Entry{*stamp, picture});
+    if (stamp && SettledBefore(*stamp, readAt)) {
+        found->stamp = *stamp;
+        found->picture = picture;
+    }
     return picture;
 }

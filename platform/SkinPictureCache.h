@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 // The skin's pictures as LoadSkinPicture reads them, each file read and
 // decoded once and kept while the system reports it unchanged (same size,
 // time and identity), so that a skin file changed on disk still shows at
@@ -19,8 +21,11 @@ public:
 
 private:
     struct Entry {
+        QString appDir;
+        QString path;
         FileStamp stamp;
-        QImage picture;
+        // Empty until the file has been read and may be trusted.
+        std::optional<QImage> picture;
     };
     QHash<QString, Entry> m_entries;
 };
