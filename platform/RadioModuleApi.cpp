@@ -40,5 +40,6 @@ bool ResolveRadioEntryPoints(ModuleHandle module, RadioEntryPoints& entries)
     complete &= Resolve(module, "GetRadioModule", entries.GetRadioModule);
     Resolve(module, "GetSignal", entries.GetSignal);
     Resolve(module, "GetStationText", entries.GetStationText);
+    Resolve(module, "GetRadioText", entries.GetRadioText);
     return complete;
 }

@@ -31,9 +31,12 @@ using GetRadioModuleFn = std::int32_t(SOLVANE_STDCALL*)();
 // service name, at most 8 characters, Latin-1) into buffer with a
 // terminating NUL, never more than size bytes in all, and answers its
 // length: 0, with an empty text where size allows, while no name is known.
+// GetRadioText writes the station's RadioText (at most 64 characters,
+// Latin-1) the same way, 0 and empty while there is none.
 // GetStereo, one of the 15, answers 1 for a stereo signal, 0 for mono.
 using GetSignalFn = std::int32_t(SOLVANE_STDCALL*)();
 using GetStationTextFn = std::int32_t(SOLVANE_STDCALL*)(char* buffer, std::int32_t size);
+using GetRadioTextFn = std::int32_t(SOLVANE_STDCALL*)(char* buffer, std::int32_t size);
 }
 
 // One entry point of the module. Calling one the module lacks does nothing
@@ -81,11 +84,12 @@ struct RadioEntryPoints {
     EntryPoint<GetRadioModuleFn> GetRadioModule;
     EntryPoint<GetSignalFn> GetSignal;
     EntryPoint<GetStationTextFn> GetStationText;
+    EntryPoint<GetRadioTextFn> GetRadioText;
 };
 
 // Looks the 15 entry points up by name, in the module's documented order,
-// then the optional GetSignal and GetStationText. Returns true when every
-// required one was found (CPUTemp, GetVolume, GetSignal and GetStationText
-// are optional).
+// then the optional GetSignal, GetStationText and GetRadioText. Returns true
+// when every required one was found (CPUTemp, GetVolume, GetSignal,
+// GetStationText and GetRadioText are optional).
 using ModuleHandle = void*;
 bool ResolveRadioEntryPoints(ModuleHandle module, RadioEntryPoints& entries);

@@ -16,6 +16,16 @@ static Tuner& ActiveTuner()
     return *tuner;
 }
 
+// Writes what fits of the text with its NUL into a buffer of size bytes
+// (at least 1) and answers the length written.
+static std::int32_t CopyText(const std::string& text, char* buffer, std::int32_t size)
+{
+    const std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return static_cast<std::int32_t>(length);
+}
+
 #define TESSMOD_ENTRY extern "C" SOLVANE_MODULE_EXPORT std::int32_t SOLVANE_STDCALL
 
 // No temperature sensor on either tuner: always 0.
@@ -97,16 +107,14 @@ TESSMOD_ENTRY GetSignal()
     return ActiveTuner().GetSignal();
 }
 
-// Writes what fits of the name with its NUL; no buffer, no room: nothing.
 TESSMOD_ENTRY GetStationText(char* buffer, std::int32_t size)
 {
-    if (!buffer || size <= 0)
-        return 0;
-    const std::string text = ActiveTuner().StationText();
-    const std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return static_cast<std::int32_t>(length);
+    return buffer && size > 0 ? CopyText(ActiveTuner().StationText(), buffer, size) : 0;
+}
+
+TESSMOD_ENTRY GetRadioText(char* buffer, std::int32_t size)
+{
+    return buffer && size > 0 ? CopyText(ActiveTuner().RadioText(), buffer, size) : 0;
 }
 
 TESSMOD_ENTRY CloseRadio()

@@ -35,6 +35,10 @@ public:
     // The RDS programme service name of the station received, at most 8
     // characters; empty while none is known or the tuner is off.
     virtual std::string StationText() = 0;
+    // The RadioText the station sends, once a whole one came in (at most
+    // 64 characters); empty while none is known, the tuner is off or it
+    // receives no RDS.
+    virtual std::string RadioText() { return {}; }
     // Ends a running scan, switches the tuner off and releases what it holds.
     virtual std::int32_t CloseRadio() = 0;
     // Which kind of tuner this is: 1 simulated, 2 a V4L2 radio receiver,

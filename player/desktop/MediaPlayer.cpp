@@ -3,6 +3,7 @@
 #include "face/FaceSlots.h"
 #include "face/FrequencyText.h"
 #include "face/Radio.h"
+#include "face/ReceivedName.h"
 #include "MediaPlayerRules.h"
 #include "presets/PresetFile.h"
 
@@ -10,20 +11,48 @@
 #include <QDBusObjectPath>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <span>
+
+namespace {
+
+// As often as the face reads the meter and the name.
+constexpr std::chrono::milliseconds RadioTextPoll{1000};
+
+}
 
 MediaPlayer::MediaPlayer(TfrmRadio& radio, QObject* parent) : QObject(parent), m_radio(radio)
 {
     m_announced = Properties();
     // Changes come in bursts (a tune redraws, then the mixer answers):
     // they are announced once the burst's events are handled.
-    connect(&m_radio, &TfrmRadio::FaceChanged, this, [this] {
-        if (m_announcePending)
+    connect(&m_radio, &TfrmRadio::FaceChanged, this, &MediaPlayer::AnnounceSoon);
+    m_radioText = RadioText();
+    m_radioTextPoll.setInterval(RadioTextPoll);
+    connect(&m_radioTextPoll, &QTimer::timeout, this, [this] {
+        if (!m_radio.isVisible())
             return;
-        m_announcePending = true;
-        QMetaObject::invokeMethod(this, [this] { Announce(); }, Qt::QueuedConnection);
+        const QString text = RadioText();
+        if (text == m_radioText)
+            return;
+        m_radioText = text;
+        AnnounceSoon();
     });
+    m_radioTextPoll.start();
+}
+
+void MediaPlayer::AnnounceSoon()
+{
+    if (m_announcePending)
+        return;
+    m_announcePending = true;
+    QMetaObject::invokeMethod(this, [this] { Announce(); }, Qt::QueuedConnection);
+}
+
+QString MediaPlayer::RadioText() const
+{
+    return m_radio.State().RadioMode != 0 ? ReceivedRadioText(m_radio.State().Radio) : QString();
 }
 
 void MediaPlayer::Later(std::function<void()> command)
@@ -145,7 +174,7 @@ QVariantMap MediaPlayer::Metadata() const
         {QStringLiteral("mpris:trackid"),
          QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/solvane/Station/") +
                                              QString::number(std::max(frequency, 0))))},
-        {QStringLiteral("xesam:title"), StationTitle(name, frequency)},
+        {QStringLiteral("xesam:title"), StationTitle(RadioText(), name, frequency)},
         {QStringLiteral("xesam:comment"), QStringList{FrequencyText(frequency) + QStringLiteral(" MHz")}},
         {QStringLiteral("solvane:frequency"), frequency},
     };

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <functional>
@@ -16,6 +17,11 @@ class TfrmRadio;
 // gets its answer at once and an error is shown like any other; they act as
 // the face's controls do, and not at all while a dialog of the program
 // holds the face.
+//
+// The title is the station's RadioText while it sends one (what plays
+// now), else the station's name from the presets, else the frequency. The
+// RadioText changes without any action on the face: it is read every
+// second and announced when it changed.
 class MediaPlayer : public QObject {
     Q_OBJECT
 public:
@@ -57,10 +63,14 @@ private:
     void SwitchPower(bool wantOn);
     bool FaceFree() const;
     QVariantMap Properties() const;
+    QString RadioText() const;
+    void AnnounceSoon();
     void Announce();
 
     TfrmRadio& m_radio;
     QVariantMap m_announced;
     bool m_announcePending = false;
+    QTimer m_radioTextPoll;
+    QString m_radioText;
     int m_lastChosen = 0;
 };

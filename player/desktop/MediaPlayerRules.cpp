@@ -47,8 +47,10 @@ int NeighbourPreset(std::span<const int> presets, int frequency, int lastChosen,
     return direction > 0 ? playing % count + 1 : (playing + count - 2) % count + 1;
 }
 
-QString StationTitle(const QString& name, int frequency)
+QString StationTitle(const QString& radioText, const QString& name, int frequency)
 {
+    if (!radioText.trimmed().isEmpty())
+        return radioText;
     return name.trimmed().isEmpty() ? FrequencyText(frequency) + QStringLiteral(" MHz") : name;
 }
 

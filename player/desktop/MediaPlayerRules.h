@@ -23,9 +23,9 @@ double PlayerVolumeForKnobStep(int step);
 // there are no presets.
 int NeighbourPreset(std::span<const int> presets, int frequency, int lastChosen, int direction);
 
-// The title of what plays: the station's name, or the frequency as
-// "98.30 MHz" when the station has none.
-QString StationTitle(const QString& name, int frequency);
+// The title of what plays: the RadioText the station sends, else the
+// station's name, else the frequency as "98.30 MHz".
+QString StationTitle(const QString& radioText, const QString& name, int frequency);
 
 // "Playing" while the radio is on, "Stopped" while it is off.
 QString PlaybackStatusFor(int radioMode);

@@ -77,11 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
         PresetCase{"LastChosenBeyondTheListIsIgnored", {9000, 9500}, 9500, 7, -1, 1}),
     [](const ::testing::TestParamInfo<PresetCase>& info) { return std::string(info.param.name); });
 
-TEST(MediaPlayerTitle, StationNameOrTheFrequency)
+TEST(MediaPlayerTitle, RadioTextElseTheStationNameElseTheFrequency)
 {
-    EXPECT_EQ(StationTitle(QStringLiteral("Kanal Drei"), 9140), QStringLiteral("Kanal Drei"));
-    EXPECT_EQ(StationTitle(QString(), 9830), QStringLiteral("98.30 MHz"));
-    EXPECT_EQ(StationTitle(QStringLiteral("  "), 8750), QStringLiteral("87.50 MHz"));
+    EXPECT_EQ(StationTitle(QStringLiteral("Jazz till midnight"), QStringLiteral("Kanal Drei"), 9140),
+              QStringLiteral("Jazz till midnight"));
+    EXPECT_EQ(StationTitle(QStringLiteral("Jazz till midnight"), QString(), 9140), QStringLiteral("Jazz till midnight"));
+    EXPECT_EQ(StationTitle(QString(), QStringLiteral("Kanal Drei"), 9140), QStringLiteral("Kanal Drei"));
+    EXPECT_EQ(StationTitle(QStringLiteral(" "), QStringLiteral("Kanal Drei"), 9140), QStringLiteral("Kanal Drei"));
+    EXPECT_EQ(StationTitle(QString(), QString(), 9830), QStringLiteral("98.30 MHz"));
+    EXPECT_EQ(StationTitle(QString(), QStringLiteral("  "), 8750), QStringLiteral("87.50 MHz"));
 }
 
 TEST(MediaPlayerStatus, PlayingWhileTheRadioIsOn)

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDBusObjectPath>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <limits>
@@ -62,6 +63,31 @@ TEST_F(MediaPlayerTest, StationWithoutANameIsTitledByItsFrequency)
 {
     MediaPlayer& player = Player(9830);
     EXPECT_EQ(player.Metadata().value(QStringLiteral("xesam:title")).toString(), QStringLiteral("98.30 MHz"));
+}
+
+// What the station sends now titles what plays, and each new text is
+// announced although nothing happened on the face.
+TEST_F(MediaPlayerTest, RadioTextTitlesWhatPlaysWhileTheStationSendsOne)
+{
+    MediaPlayer& player = Player();
+    Settle();
+    announced.clear();
+    auto announcedTitle = [this] {
+        QElapsedTimer waited;
+        waited.start();
+        while (announced.empty() && waited.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const QString title = announced.empty() ? QString()
+            : announced[0].value(QStringLiteral("Metadata")).toMap().value(QStringLiteral("xesam:title")).toString();
+        announced.clear();
+        return title;
+    };
+
+    module->SetRadioText("Jazz till midnight");
+    EXPECT_EQ(announcedTitle(), QStringLiteral("Jazz till midnight"));
+    EXPECT_EQ(player.Metadata().value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Jazz till midnight"));
+    module->SetRadioText("");
+    EXPECT_EQ(announcedTitle(), QStringLiteral("Kanal Zwei"));
 }
 
 TEST_F(MediaPlayerTest, PlayPauseSwitchesThePowerAsThePowerControl)

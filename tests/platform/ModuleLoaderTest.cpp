@@ -64,7 +64,7 @@ const EntrySlot EntrySlots[] = {
     ENTRY_SLOT(GetLocation, true), ENTRY_SLOT(SetLocation, true), ENTRY_SLOT(GetVolume, false),
     ENTRY_SLOT(HaveRadio, true),   ENTRY_SLOT(ReadPIC, true),    ENTRY_SLOT(WritePIC, true),
     ENTRY_SLOT(GetStereo, true),   ENTRY_SLOT(CloseRadio, true), ENTRY_SLOT(GetRadioModule, true),
-    ENTRY_SLOT(GetSignal, false),  ENTRY_SLOT(GetStationText, false),
+    ENTRY_SLOT(GetSignal, false),  ENTRY_SLOT(GetStationText, false), ENTRY_SLOT(GetRadioText, false),
 };
 
 TEST_F(ModuleLoaderTest, LoadsStandInByWindowsNameFromProgramFolderAndResolvesAllEntryPoints)

@@ -20,5 +20,6 @@ using RecordingSetTickIntervalFn = void (*)(std::int32_t milliseconds);
 using RecordingMarkScanReturnsFn = void (*)(std::int32_t on);
 using RecordingScanDepthFn = std::int32_t (*)();
 using RecordingSetReceptionFn = void (*)(std::int32_t signal, std::int32_t stereo, const char* stationText);
+using RecordingSetRadioTextFn = void (*)(const char* text);
 using RecordingReceptionReadsFn = std::int32_t (*)();
 }

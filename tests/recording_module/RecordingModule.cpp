@@ -132,6 +132,11 @@ void RecordingModule::SetReception(std::int32_t signal, std::int32_t stereo, con
     Control<RecordingSetReceptionFn>("RecordingModule_SetReception")(signal, stereo, stationText.c_str());
 }
 
+void RecordingModule::SetRadioText(const std::string& text)
+{
+    Control<RecordingSetRadioTextFn>("RecordingModule_SetRadioText")(text.c_str());
+}
+
 std::int32_t RecordingModule::ReceptionReads() const
 {
     return Control<RecordingReceptionReadsFn>("RecordingModule_ReceptionReads")();

@@ -9,8 +9,9 @@
 
 // A radio module for tests: it exports the same entry points as the real
 // one, logs every call with its arguments, in order, and answers as the test
-// scripted it. The reception reads (GetSignal, GetStereo, GetStationText),
-// which the face polls every second, are counted instead of logged.
+// scripted it. The reception reads (GetSignal, GetStereo, GetStationText,
+// GetRadioText), which the player polls every second, are counted instead
+// of logged.
 //
 // Construct it on the test's temporary AppDir before the program loads
 // "Tessmod.dll" from there: it copies the module into that folder under the
@@ -96,6 +97,8 @@ public:
     // What GetSignal, GetStereo and GetStationText answer from now on; the
     // text is cut to fit the caller's buffer.
     void SetReception(std::int32_t signal, std::int32_t stereo, const std::string& stationText);
+    // What GetRadioText answers from now on (no text at first).
+    void SetRadioText(const std::string& text);
     // How many reception reads the module has answered.
     std::int32_t ReceptionReads() const;
 

@@ -45,6 +45,7 @@ struct Recording {
     std::int32_t signal = 0;
     std::int32_t stereo = 0;
     std::string stationText;
+    std::string radioText;
     std::int32_t receptionReads = 0;
 };
 
@@ -290,17 +291,27 @@ RECORDED_ENTRY GetSignal()
     return State().signal;
 }
 
-RECORDED_ENTRY GetStationText(char* buffer, std::int32_t size)
+static std::int32_t CopyText(const std::string& text, char* buffer, std::int32_t size)
 {
-    ++State().receptionReads;
     if (!buffer || size <= 0) {
         return 0;
     }
-    const std::string& text = State().stationText;
     const std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
     return static_cast<std::int32_t>(length);
+}
+
+RECORDED_ENTRY GetStationText(char* buffer, std::int32_t size)
+{
+    ++State().receptionReads;
+    return CopyText(State().stationText, buffer, size);
+}
+
+RECORDED_ENTRY GetRadioText(char* buffer, std::int32_t size)
+{
+    ++State().receptionReads;
+    return CopyText(State().radioText, buffer, size);
 }
 
 CONTROL void RecordingModule_Reset()
@@ -382,6 +393,11 @@ CONTROL void RecordingModule_SetReception(std::int32_t signal, std::int32_t ster
     state.signal = signal;
     state.stereo = stereo;
     state.stationText = stationText ? stationText : "";
+}
+
+CONTROL void RecordingModule_SetRadioText(const char* text)
+{
+    State().radioText = text ? text : "";
 }
 
 CONTROL std::int32_t RecordingModule_ReceptionReads()

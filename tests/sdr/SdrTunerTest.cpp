@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, SdrTunerRateTest, testing::Values(2'048'000u, 1'
                              return std::to_string(info.param / 1000) + "ksps";
                          });
 
-TEST_P(SdrTunerRateTest, StereoStationPlaysItsToneOnTheLeftOnlyWithItsName)
+TEST_P(SdrTunerRateTest, StereoStationPlaysItsToneOnTheLeftOnlyWithItsNameAndRadioText)
 {
     const BandStation& station = Station(99'700'000);
     ASSERT_TRUE(station.stereo);
@@ -95,12 +95,15 @@ TEST_P(SdrTunerRateTest, StereoStationPlaysItsToneOnTheLeftOnlyWithItsName)
 
     On(station.frequencyHz);
     std::string name;
+    std::string radioText;
     const auto deadline = Clock::now() + 15s;
-    while (name != station.ps && Clock::now() < deadline) {
+    while ((name != station.ps || radioText != station.rt) && Clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
         name = m_tuner->StationText();
+        radioText = m_tuner->RadioText();
     }
     EXPECT_EQ(name, station.ps);
+    EXPECT_EQ(radioText, station.rt);
 
     const StereoSound sound = Hear(3000ms);
     const double heardHz = ToneFrequency(sound.left, SoundRate, toneHz);
@@ -148,6 +151,7 @@ TEST_F(SdrTunerTest, MonoStationLeavesTheLampOffAndBothChannelsAlike)
     EXPECT_NEAR(ToneLevelDb(sound.left, SoundRate, toneHz), ToneLevelDb(sound.right, SoundRate, toneHz), 0.1);
     EXPECT_EQ(m_tuner->GetStereo(), 0);
     EXPECT_EQ(m_tuner->StationText(), "");
+    EXPECT_EQ(m_tuner->RadioText(), "");
 }
 
 // Tones equal before the transmitter's pre-emphasis come out equal after

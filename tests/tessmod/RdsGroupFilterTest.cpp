@@ -186,6 +186,76 @@ TEST(RdsNameTest, ResetForgetsAGroupBegunBeforeTheRetune)
     EXPECT_EQ(name.GroupsDecoded(0), 0u);
 }
 
+// Block B carries the programme type in bits 9 to 5.
+RdsBlocks WithProgrammeType(RdsBlocks blocks, int type)
+{
+    for (v4l2_rds_data& block : blocks) {
+        if ((block.block & V4L2_RDS_BLOCK_MSK) == V4L2_RDS_BLOCK_B) {
+            const int word = (block.msb << 8 | block.lsb) | type << 5;
+            block.msb = static_cast<__u8>(word >> 8);
+            block.lsb = static_cast<__u8>(word & 0xff);
+        }
+    }
+    return blocks;
+}
+
+struct TextCase {
+    const char* name;
+    std::function<RdsBlocks()> received;
+    const char* radioText;
+};
+
+void PrintTo(const TextCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class RdsRadioTextTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(RdsRadioTextTest, KeepsAWholeRadioTextOnly)
+{
+    RdsName name;
+    for (const v4l2_rds_data& block : GetParam().received())
+        name.Add(block);
+    EXPECT_EQ(name.RadioText(), GetParam().radioText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RdsRadioTextTest,
+    testing::Values(
+        TextCase{"VersionA", [] { return RdsRadioTextGroups(Pi, "Jazz till midnight"); }, "Jazz till midnight"},
+        TextCase{"VersionB", [] { return RdsRadioTextGroups(Pi, "Jazz", true); }, "Jazz"},
+        TextCase{"LastGroupMissing",
+                 [] {
+                     const RdsBlocks text = RdsRadioTextGroups(Pi, "Jazz till midnight");
+                     return Slice(text, 0, text.size() - 4);
+                 },
+                 ""},
+        TextCase{"ControlCharacterShownAsQuestionMark",
+                 [] { return RdsRadioTextGroups(Pi, std::string_view("Jazz\x07 now", 9)); }, "Jazz? now"},
+        TextCase{"BlanksAtTheEndsDropped", [] { return RdsRadioTextGroups(Pi, "  News   "); }, "News"}),
+    [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+// The station's identity is kept beside its name for the station list, once
+// it came alike twice, and forgotten with the station.
+TEST(RdsNameTest, KeepsTheStationsIdentityUntilReset)
+{
+    RdsName name;
+    EXPECT_FALSE(name.ProgrammeId());
+    EXPECT_FALSE(name.ProgrammeType());
+    for (const v4l2_rds_data& block : WithProgrammeType(RdsNameGroups(Pi, "SOLVANE"), 10))
+        name.Add(block);
+    EXPECT_EQ(name.ProgrammeId(), Pi);
+    EXPECT_EQ(name.ProgrammeType(), 10);
+
+    for (const v4l2_rds_data& block : RdsRadioTextGroups(Pi, "Jazz"))
+        name.Add(block);
+    name.Reset();
+    EXPECT_FALSE(name.ProgrammeId());
+    EXPECT_FALSE(name.ProgrammeType());
+    EXPECT_EQ(name.RadioText(), "");
+}
+
 // The station tuned before named itself; the new one's first segments
 // must not finish the old one's round.
 TEST(RdsNameTest, ResetForgetsTheNameAndARoundBegun)

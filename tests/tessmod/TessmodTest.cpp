@@ -417,6 +417,11 @@ TEST_F(TessmodModuleTest, GivesTheStationsSignalAndNameIntoTheCallersBuffer)
     EXPECT_STREQ(shortText, "RADI");
     EXPECT_EQ(m_entries.GetStationText(nullptr, 9), 0);
     EXPECT_EQ(m_entries.GetStationText(text, 0), 0);
+    // The simulated stations send no RadioText.
+    char radioText[65] = "garbage";
+    EXPECT_EQ(m_entries.GetRadioText(radioText, sizeof radioText), 0);
+    EXPECT_STREQ(radioText, "");
+    EXPECT_EQ(m_entries.GetRadioText(nullptr, 65), 0);
 
     m_entries.SetFrequency(0, 9100);
     EXPECT_EQ(m_entries.GetSignal(), 0);

@@ -104,6 +104,14 @@ std::string SdrTuner::StationText()
     return m_rds.Text();
 }
 
+std::string SdrTuner::RadioText()
+{
+    if (!m_on)
+        return {};
+    ListenRds();
+    return m_rds.RadioText();
+}
+
 std::int32_t SdrTuner::CloseRadio()
 {
     EndScan();

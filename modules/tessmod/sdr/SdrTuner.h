@@ -46,6 +46,7 @@ public:
     // 100 at 50 dB or more.
     std::int32_t GetSignal() override;
     std::string StationText() override;
+    std::string RadioText() override;
     std::int32_t CloseRadio() override;
     std::int32_t Kind() const override { return 3; }
 

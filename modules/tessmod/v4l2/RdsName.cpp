@@ -16,6 +16,21 @@ bool Clean(const v4l2_rds_data& block)
     return (block.block & (V4L2_RDS_BLOCK_CORRECTED | V4L2_RDS_BLOCK_ERROR)) == 0;
 }
 
+// Up to the first NUL, characters outside printable ASCII (where the RDS
+// character set and Latin-1 part) as '?', without blanks at the ends.
+std::string Printable(const char* chars, std::size_t most)
+{
+    std::string text(chars, strnlen(chars, most));
+    for (char& c : text) {
+        if (c < 0x20 || c > 0x7e)
+            c = '?';
+    }
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }
 
 RdsName::RdsName() : m_decoder(v4l2_rds_create(false)) {}
@@ -76,17 +91,29 @@ void RdsName::Reset()
 
 std::string RdsName::Text() const
 {
-    if (!m_named)
+    return m_named ? Printable(m_name.data(), m_name.size()) : std::string();
+}
+
+std::string RdsName::RadioText() const
+{
+    if (!m_decoder || !(m_decoder->valid_fields & V4L2_RDS_RT))
         return {};
-    std::string text(m_name.data(), strnlen(m_name.data(), m_name.size()));
-    for (char& c : text) {
-        if (c < 0x20 || c > 0x7e)
-            c = '?';
-    }
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const auto* text = reinterpret_cast<const char*>(m_decoder->rt);
+    return Printable(text, std::min<std::size_t>(m_decoder->rt_length, sizeof m_decoder->rt - 1));
+}
+
+std::optional<std::uint16_t> RdsName::ProgrammeId() const
+{
+    if (!m_decoder || !(m_decoder->valid_fields & V4L2_RDS_PI))
+        return std::nullopt;
+    return m_decoder->pi;
+}
+
+std::optional<int> RdsName::ProgrammeType() const
+{
+    if (!m_decoder || !(m_decoder->valid_fields & V4L2_RDS_PTY))
+        return std::nullopt;
+    return m_decoder->pty;
 }
 
 unsigned RdsName::GroupsDecoded(int type) const

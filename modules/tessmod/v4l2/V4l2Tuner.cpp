@@ -128,6 +128,14 @@ std::string V4l2Tuner::StationText()
     return m_rds.Text();
 }
 
+std::string V4l2Tuner::RadioText()
+{
+    if (!m_on)
+        return {};
+    ListenRds();
+    return m_rds.RadioText();
+}
+
 std::int32_t V4l2Tuner::CloseRadio()
 {
     EndScan();

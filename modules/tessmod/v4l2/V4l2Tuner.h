@@ -68,6 +68,7 @@ public:
     std::int32_t GetSignal() override;
     // The name decoded from the RDS the station sends since it was tuned.
     std::string StationText() override;
+    std::string RadioText() override;
     std::int32_t CloseRadio() override;
     std::int32_t Kind() const override { return 2; }
 
