@@ -95,12 +95,14 @@ TEST_F(PackageTest, DeclaresWhatThePlayerNeedsAndInstallsOnThisSystem)
     const QStringList depends = Field(m_deb, QStringLiteral("Depends")).split(QStringLiteral(", "));
     // Found in the files by dpkg-shlibdeps, and what the program loads by name.
     for (const char* needed : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6dbus6",
-                               "libasound2", "fonts-liberation2", "qt6-qpa-plugins"}) {
+                               "libasound2", "librtlsdr0", "libliquid1", "fonts-liberation2", "qt6-qpa-plugins"}) {
         const QRegularExpression entry(QStringLiteral("^%1( \\(.*\\))?$").arg(QRegularExpression::escape(needed)));
         EXPECT_TRUE(depends.indexOf(entry) >= 0) << needed << " missing from " << depends.join(", ").toStdString();
     }
-    // The knob reaches a sound server's volume through its ALSA plugin.
-    EXPECT_EQ(Field(m_deb, QStringLiteral("Recommends")), QStringLiteral("pipewire-alsa | libasound2-plugins"));
+    // The knob reaches a sound server's volume through its ALSA plugin; an
+    // SDR dongle is checked or served with rtl-sdr's tools.
+    EXPECT_EQ(Field(m_deb, QStringLiteral("Recommends")),
+              QStringLiteral("pipewire-alsa | libasound2-plugins, rtl-sdr"));
     // apt resolves every declared dependency on this system without
     // changing it.
     const ToolRun apt = RunTool(QStringLiteral("apt-get"),
