@@ -1,5 +1,7 @@
 #include "FaceAccessible.h"
 
+#include "FaceKeys.h"
+#include "PicturePart.h"
 #include "face/ChannelRows.h"
 #include "face/FaceSlots.h"
 #include "face/FrequencyText.h"
@@ -10,12 +12,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
-#include <QPointer>
 
 #include <exception>
 #include <functional>
-#include <vector>
 
 namespace {
 
@@ -23,11 +22,12 @@ namespace {
 constexpr int VolumeUp = -1;
 constexpr int VolumeDown = -2;
 
-// The controls a screen reader is offered, in the order of the face.
-constexpr int Buttons[] = {
+// The controls a screen reader is offered, in the order of the face: the
+// buttons and the knob.
+constexpr int Controls[] = {
     Slot::Power, Slot::Minimise, Slot::Exit, Slot::Store, Slot::Edit, Slot::Output,
     Slot::Mute, Slot::TuneDown, Slot::ScanDown, Slot::Stop, Slot::ScanUp, Slot::TuneUp,
-    VolumeUp, VolumeDown, Slot::PreviousPage, Slot::NextPage,
+    Slot::Knob, VolumeUp, VolumeDown, Slot::PreviousPage, Slot::NextPage,
 };
 
 QString StationName(const TfrmRadio& radio, int frequency)
@@ -51,62 +51,29 @@ QString WithStation(QString text, const QString& station)
 std::size_t FocusPlace(TfrmRadio& radio)
 {
     const auto place = static_cast<std::size_t>(radio.State().FaceFocus);
-    return place < std::size(Buttons) ? place : 0;
+    return place < std::size(Controls) ? place : 0;
 }
 
-bool FaceFree()
+bool InFocus(TfrmRadio& radio, int control)
 {
-    return QApplication::activeModalWidget() == nullptr;
+    return radio.isActiveWindow() && Controls[FocusPlace(radio)] == control;
 }
 
-// What lies on the face, drawn by the face's picture: it has no widget of
-// its own, and lives as long as the face's interface.
-class FacePart : public QAccessibleInterface {
-public:
-    FacePart(TfrmRadio* radio, std::function<QAccessibleInterface*()> parent)
-        : m_radio(radio), m_parent(std::move(parent))
-    {
-    }
+// What the readout and the name field show: "87.70 MHz, Kanal Zwei", the
+// frequency alone when the field holds no name, nothing while off.
+QString ReadoutText(TfrmRadio& radio)
+{
+    if (radio.State().RadioMode == 0 || !radio.isVisible() || radio.ReadoutShown().isEmpty())
+        return {};
+    return WithStation(radio.ReadoutShown() + QStringLiteral(" MHz"), radio.NameShown());
+}
 
-    bool isValid() const override { return !m_radio.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_radio ? m_radio->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return m_parent(); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
-
-protected:
-    // A rectangle of the face in screen coordinates.
-    QRect OnScreen(const QRect& area) const
-    {
-        if (!m_radio)
-            return {};
-        return QRect(m_radio->mapToGlobal(area.topLeft()), area.size());
-    }
-
-    // Runs the command once the caller has its answer, as a click would.
-    void Press(std::function<void(TfrmRadio&)> command) const
-    {
-        QPointer<TfrmRadio> radio = m_radio;
-        QMetaObject::invokeMethod(
-            qApp,
-            [radio, command = std::move(command)] {
-                if (radio && FaceFree())
-                    command(*radio);
-            },
-            Qt::QueuedConnection);
-    }
-
-    QPointer<TfrmRadio> m_radio;
-    std::function<QAccessibleInterface*()> m_parent;
-};
+// What lies on the face, drawn by the face's picture.
+using FacePart = PartOf<TfrmRadio>;
 
 class FaceButton : public FacePart, public QAccessibleActionInterface {
 public:
-    FaceButton(TfrmRadio* radio, std::function<QAccessibleInterface*()> parent, int control)
+    FaceButton(TfrmRadio* radio, Parent parent, int control)
         : FacePart(radio, std::move(parent)), m_control(control)
     {
     }
@@ -120,7 +87,7 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
-        if (type != QAccessible::Name || !m_radio)
+        if (type != QAccessible::Name || !Owner())
             return {};
         switch (m_control) {
         case VolumeUp:
@@ -128,7 +95,7 @@ public:
         case VolumeDown:
             return QStringLiteral("Volume Down");
         case Slot::Output:
-            return m_radio->AudioOutput == 1 ? QStringLiteral("Earphone") : QStringLiteral("Speaker");
+            return Owner()->AudioOutput == 1 ? QStringLiteral("Earphone") : QStringLiteral("Speaker");
         case Slot::PreviousPage:
             return QStringLiteral("Previous Page");
         case Slot::NextPage:
@@ -141,27 +108,27 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        if (!m_radio)
+        if (!Owner())
             return state;
         state.disabled = !Enabled();
         state.focusable = true;
-        state.focused = m_radio->isActiveWindow() && Buttons[FocusPlace(*m_radio)] == m_control;
+        state.focused = InFocus(*Owner(), m_control);
         if (m_control == Slot::Power || m_control == Slot::Mute) {
             state.checkable = true;
-            state.checked = m_control == Slot::Power ? m_radio->State().RadioMode != 0 : m_radio->State().MuteOn != 0;
+            state.checked = m_control == Slot::Power ? Owner()->State().RadioMode != 0 : Owner()->State().MuteOn != 0;
         }
         return state;
     }
 
     QRect rect() const override
     {
-        if (!m_radio)
+        if (!Owner())
             return {};
         if (m_control < 0)
-            return OnScreen((m_control == VolumeUp ? m_radio->imgPlus : m_radio->imgMin)->geometry());
+            return OnScreen((m_control == VolumeUp ? Owner()->imgPlus : Owner()->imgMin)->geometry());
         const FaceSlot& slot = FaceSlots[m_control];
-        const QImage picture = m_radio->State().SkinPictures.Load(
-            m_radio->State().AppDir, QStringLiteral("RES\\MainBtn\\") + QLatin1String(slot.base) + QStringLiteral(".bmp"));
+        const QImage picture = Owner()->State().SkinPictures.Load(
+            Owner()->State().AppDir, QStringLiteral("RES\\MainBtn\\") + QLatin1String(slot.base) + QStringLiteral(".bmp"));
         return OnScreen(QRect(QPoint(slot.x, slot.y), picture.size()));
     }
 
@@ -172,7 +139,7 @@ public:
         if (actionName != pressAction() || !Enabled())
             return;
         const int control = m_control;
-        Press([control](TfrmRadio& radio) {
+        PressOn([control](TfrmRadio& radio) {
             // The volume pictures take no clicks while they are disabled.
             if (control == VolumeUp && radio.imgPlus->isEnabled())
                 radio.imgPlusClick();
@@ -183,16 +150,21 @@ public:
         });
     }
 
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    QStringList keyBindingsForAction(const QString&) const override
+    {
+        if (m_control == VolumeUp || m_control == VolumeDown)
+            return AcceleratorBinding(VolumeKeys(m_control == VolumeUp ? 1 : -1));
+        return AcceleratorBinding(ControlKeys(m_control));
+    }
 
 private:
     bool Enabled() const
     {
         if (m_control == VolumeUp)
-            return m_radio->imgPlus->isEnabled();
+            return Owner()->imgPlus->isEnabled();
         if (m_control == VolumeDown)
-            return m_radio->imgMin->isEnabled();
-        return !FaceSlots[m_control].needsPower || m_radio->State().RadioMode != 0;
+            return Owner()->imgMin->isEnabled();
+        return !FaceSlots[m_control].needsPower || Owner()->State().RadioMode != 0;
     }
 
     int m_control;
@@ -207,10 +179,7 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
-        if (type != QAccessible::Name || !m_radio || m_radio->State().RadioMode == 0 || !m_radio->isVisible())
-            return {};
-        const int frequency = m_radio->State().Radio.GetFrequency(0);
-        return WithStation(FrequencyText(frequency) + QStringLiteral(" MHz"), StationName(*m_radio, frequency));
+        return type == QAccessible::Name && Owner() ? ReadoutText(*Owner()) : QString();
     }
 
     QAccessible::State state() const override
@@ -226,7 +195,7 @@ public:
 // One row of the channel list on the page shown.
 class FacePresetRow : public FacePart, public QAccessibleActionInterface {
 public:
-    FacePresetRow(TfrmRadio* radio, std::function<QAccessibleInterface*()> parent, int row)
+    FacePresetRow(TfrmRadio* radio, Parent parent, int row)
         : FacePart(radio, std::move(parent)), m_row(row)
     {
     }
@@ -240,21 +209,21 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
-        if (type != QAccessible::Name || !m_radio)
+        if (type != QAccessible::Name || !Owner())
             return {};
-        const RadioState& state = m_radio->State();
+        const RadioState& state = Owner()->State();
         const int channel = ChannelOfRow(state.ChannelPage, m_row);
         if (channel < 1 || channel > state.ChannelCount || channel > RadioState::MaxChannels)
             return {};
         const int frequency = state.ChannelFreq[channel];
         return WithStation(QString::number(channel) + QStringLiteral(", ") + FrequencyText(frequency),
-                           StationName(*m_radio, frequency));
+                           StationName(*Owner(), frequency));
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        state.disabled = !m_radio || m_radio->State().RadioMode == 0;
+        state.disabled = !Owner() || Owner()->State().RadioMode == 0;
         return state;
     }
 
@@ -271,37 +240,107 @@ public:
         if (actionName != pressAction())
             return;
         const int row = m_row;
-        Press([row](TfrmRadio& radio) { radio.RowCommand(row); });
+        PressOn([row](TfrmRadio& radio) { radio.RowCommand(row); });
     }
 
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    QStringList keyBindingsForAction(const QString&) const override { return AcceleratorBinding(RowKeys(m_row)); }
 
 private:
     int m_row;
 };
 
-// Registers a part with the accessibility cache, which owns it until the
-// face's interface lets it go.
-QAccessible::Id Register(std::vector<QAccessible::Id>& ids, QAccessibleInterface* part)
-{
-    const QAccessible::Id id = QAccessible::registerAccessibleInterface(part);
-    ids.push_back(id);
-    return id;
-}
+// The volume knob: its value is the knob's step, 0 to 24, as its dot shows
+// it; a reader setting it turns the knob there.
+class FaceKnob : public FacePart, public QAccessibleValueInterface {
+public:
+    using FacePart::FacePart;
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+    }
+
+    QAccessible::Role role() const override { return QAccessible::Slider; }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name)
+            return QStringLiteral("Volume");
+        if (type == QAccessible::Value && Owner())
+            return QString::number(Owner()->State().VolumeStep);
+        return {};
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!Owner())
+            return state;
+        state.disabled = Owner()->State().RadioMode == 0;
+        state.focusable = true;
+        state.focused = InFocus(*Owner(), Slot::Knob);
+        return state;
+    }
+
+    QRect rect() const override
+    {
+        if (!Owner())
+            return {};
+        const FaceSlot& slot = FaceSlots[Slot::Knob];
+        const QImage mask = Owner()->State().SkinPictures.Load(
+            Owner()->State().AppDir, QStringLiteral("RES\\MainBtn\\") + QLatin1String(slot.mask));
+        return OnScreen(QRect(QPoint(slot.x, slot.y), mask.size()));
+    }
+
+    QVariant currentValue() const override { return Owner() ? Owner()->State().VolumeStep : 0; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant maximumValue() const override { return RadioState::KnobStepCount - 1; }
+    QVariant minimumStepSize() const override { return 1; }
+
+    void setCurrentValue(const QVariant& value) override
+    {
+        bool number = false;
+        const int step = value.toInt(&number);
+        if (!number || step < 0 || step >= RadioState::KnobStepCount)
+            return;
+        PressOn([step](TfrmRadio& radio) {
+            // A knob that is off takes no turn, as it takes no click.
+            if (radio.State().RadioMode != 0)
+                radio.SetVolume(radio.VolumeUnit * static_cast<unsigned>(step));
+        });
+    }
+};
+
+// What a screen reader is told when the readout changes, wherever its
+// focus is: readers speak a label's changes only while it has the focus,
+// and a notification's whenever it shows.
+class FaceNotice : public FacePart {
+public:
+    using FacePart::FacePart;
+
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text type) const override { return type == QAccessible::Name ? m_text : QString(); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+    QRect rect() const override { return OnScreen(TfrmRadio::StationNameField); }
+
+    void Tell(const QString& text) { m_text = text; }
+
+private:
+    QString m_text;
+};
 
 // The channel rows of the page shown that hold a channel.
 class FacePresetList : public FacePart {
 public:
-    FacePresetList(TfrmRadio* radio, std::function<QAccessibleInterface*()> parent) : FacePart(radio, std::move(parent))
+    FacePresetList(TfrmRadio* radio, Parent parent) : FacePart(radio, std::move(parent))
     {
         for (int row = 0; row < RadioState::RowCount; ++row)
-            Register(m_rows, new FacePresetRow(radio, [this] { return static_cast<QAccessibleInterface*>(this); }, row));
-    }
-
-    ~FacePresetList() override
-    {
-        for (QAccessible::Id id : m_rows)
-            QAccessible::deleteAccessibleInterface(id);
+            m_rows.Add(new FacePresetRow(radio, [this] { return static_cast<QAccessibleInterface*>(this); }, row));
     }
 
     QAccessible::Role role() const override { return QAccessible::List; }
@@ -320,31 +359,21 @@ public:
     int childCount() const override
     {
         int count = 0;
-        while (count < RadioState::RowCount && !Row(count)->text(QAccessible::Name).isEmpty())
+        while (count < RadioState::RowCount && !m_rows.At(count)->text(QAccessible::Name).isEmpty())
             ++count;
         return count;
     }
 
-    QAccessibleInterface* child(int index) const override
-    {
-        return index >= 0 && index < childCount() ? Row(index) : nullptr;
-    }
+    QAccessibleInterface* child(int index) const override { return index < childCount() ? m_rows.At(index) : nullptr; }
 
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        for (int index = 0; index < childCount(); ++index)
-            if (Row(index) == child)
-                return index;
-        return -1;
+        const int index = m_rows.IndexOf(child);
+        return index < childCount() ? index : -1;
     }
 
 private:
-    QAccessibleInterface* Row(int row) const
-    {
-        return QAccessible::accessibleInterface(m_rows[static_cast<std::size_t>(row)]);
-    }
-
-    std::vector<QAccessible::Id> m_rows;
+    PartRegister m_rows;
 };
 
 // The face window: its parts in place of the pictures it is drawn with.
@@ -353,38 +382,28 @@ public:
     explicit FaceAccessible(TfrmRadio* radio) : QAccessibleWidget(radio, QAccessible::Window)
     {
         const auto self = [radio] { return QAccessible::queryAccessibleInterface(radio); };
-        for (int control : Buttons)
-            Register(m_parts, new FaceButton(radio, self, control));
-        m_readout = Register(m_parts, new FaceReadout(radio, self));
-        Register(m_parts, new FacePresetList(radio, self));
-        m_changed = QObject::connect(radio, &TfrmRadio::FaceChanged, radio, [this] { Announce(); });
+        for (int control : Controls) {
+            if (control == Slot::Knob)
+                m_knob = m_parts.Add(new FaceKnob(radio, self));
+            else
+                m_parts.Add(new FaceButton(radio, self, control));
+        }
+        m_readout = m_parts.Add(new FaceReadout(radio, self));
+        m_parts.Add(new FacePresetList(radio, self));
+        m_notice = new FaceNotice(radio, self);
+        m_parts.Add(m_notice);
+        m_shown = ReadoutText(*radio);
+        m_step = radio->State().VolumeStep;
+        m_changed = QObject::connect(radio, &TfrmRadio::FaceChanged, radio, [this] { FaceChanged(); });
     }
 
-    ~FaceAccessible() override
-    {
-        QObject::disconnect(m_changed);
-        for (QAccessible::Id id : m_parts)
-            QAccessible::deleteAccessibleInterface(id);
-    }
+    ~FaceAccessible() override { QObject::disconnect(m_changed); }
 
-    int childCount() const override { return static_cast<int>(m_parts.size()); }
+    int childCount() const override { return m_parts.Count(); }
+    QAccessibleInterface* child(int index) const override { return m_parts.At(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override { return m_parts.IndexOf(child); }
 
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        return QAccessible::accessibleInterface(m_parts[static_cast<std::size_t>(index)]);
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        for (int index = 0; index < childCount(); ++index)
-            if (this->child(index) == child)
-                return index;
-        return -1;
-    }
-
-    // The buttons come first among the parts, in the order of the walk.
+    // The controls come first among the parts, in the order of the walk.
     QAccessibleInterface* focusChild() const override
     {
         auto* radio = static_cast<TfrmRadio*>(widget());
@@ -394,23 +413,50 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override
     {
         for (int index = 0; index < childCount(); ++index)
-            if (QAccessibleInterface* part = child(index); part->rect().contains(x, y))
+            if (QAccessibleInterface* part = child(index); part->role() != QAccessible::Notification &&
+                                                            part->rect().contains(x, y))
                 return part;
         return nullptr;
     }
 
 private:
-    // A screen reader following the readout hears what the radio now plays.
-    void Announce()
+    // A screen reader hears what the radio now plays, once a scan has
+    // settled (not each frequency it passes), and follows the knob.
+    void FaceChanged()
+    {
+        auto* radio = static_cast<TfrmRadio*>(widget());
+        const QString shown = ReadoutText(*radio);
+        if (shown != m_shown && !radio->Scanning()) {
+            m_shown = shown;
+            Notify(QAccessible::accessibleInterface(m_readout), QAccessible::NameChanged);
+            if (!shown.isEmpty() && radio->isActiveWindow()) {
+                m_notice->Tell(shown);
+                Notify(m_notice, QAccessible::ObjectShow);
+            }
+        }
+        if (radio->State().VolumeStep != m_step) {
+            m_step = radio->State().VolumeStep;
+            if (QAccessible::isActive()) {
+                QAccessibleValueChangeEvent changed(QAccessible::accessibleInterface(m_knob), m_step);
+                QAccessible::updateAccessibility(&changed);
+            }
+        }
+    }
+
+    static void Notify(QAccessibleInterface* part, QAccessible::Event type)
     {
         if (!QAccessible::isActive())
             return;
-        QAccessibleEvent changed(QAccessible::accessibleInterface(m_readout), QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
+        QAccessibleEvent event(part, type);
+        QAccessible::updateAccessibility(&event);
     }
 
-    std::vector<QAccessible::Id> m_parts;
+    PartRegister m_parts;
     QAccessible::Id m_readout = 0;
+    QAccessible::Id m_knob = 0;
+    FaceNotice* m_notice = nullptr;
+    QString m_shown;
+    int m_step = 0;
     QMetaObject::Connection m_changed;
 };
 
@@ -425,7 +471,7 @@ QAccessibleInterface* FaceFactory(const QString& className, QObject* object)
 
 int FaceFocusCount()
 {
-    return static_cast<int>(std::size(Buttons));
+    return static_cast<int>(std::size(Controls));
 }
 
 void AnnounceFaceFocus(TfrmRadio& radio)

@@ -110,6 +110,11 @@ QString VolumeKeys(int direction)
     return KeysOf(direction > 0 ? FaceKeyAction::VolumeUp : FaceKeyAction::VolumeDown, -1);
 }
 
+QString RowKeys(int row)
+{
+    return KeysOf(FaceKeyAction::Row, row);
+}
+
 QString HintWithKeys(const QString& hint, const QString& keys)
 {
     return keys.isEmpty() ? hint : hint + QStringLiteral(" (") + keys + QLatin1Char(')');

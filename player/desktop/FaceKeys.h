@@ -39,6 +39,8 @@ FaceKey FaceKeyFor(int key, Qt::KeyboardModifiers modifiers);
 // when the control has none.
 QString ControlKeys(int slot);
 QString VolumeKeys(int direction);
+// The key of a row of the channel list (0 to 11): "1" ... "0", "F11", "F12".
+QString RowKeys(int row);
 
 // A control's hint followed by its keys: "Tune Up (Right)".
 QString HintWithKeys(const QString& hint, const QString& keys);

@@ -129,6 +129,7 @@ void TfrmEdit::RedrawList()
 
     for (int channel = ListFirstChannel; channel <= ListLastChannel; ++channel)
         DrawListRow(channel);
+    emit ListDrawn();
 }
 
 void TfrmEdit::DrawListRow(int channel)
@@ -211,31 +212,64 @@ void TfrmEdit::imgBackgroundMouseUp(Qt::MouseButton, int x, int y)
             return;
         }
     }
-    if (SlotHit(Add, x, y)) {
+    for (int slot : {Add, EditButton, Delete, SaveButton, CancelButton, PageDown, PageUp}) {
+        if (SlotHit(slot, x, y) && ButtonActive(slot)) {
+            ButtonCommand(slot);
+            return;
+        }
+    }
+    ClearSelection();
+    RedrawList();
+}
+
+bool TfrmEdit::ButtonActive(int slot) const
+{
+    if (slot == EditButton)
+        return EditEnabled && SelectionListed();
+    if (slot == Delete)
+        return DeleteEnabled && SelectionListed();
+    return slot == Add || slot == SaveButton || slot == CancelButton || slot == PageDown || slot == PageUp;
+}
+
+void TfrmEdit::ButtonCommand(int slot)
+{
+    if (!ButtonActive(slot))
+        return;
+    switch (slot) {
+    case Add:
         ListPressed[Add] = 0;
         AddChannel();
-    } else if (SlotHit(EditButton, x, y) && EditEnabled && SelectionListed()) {
+        break;
+    case EditButton:
         ListPressed[EditButton] = 0;
         EditSelected();
-    } else if (SlotHit(Delete, x, y) && DeleteEnabled && SelectionListed()) {
+        break;
+    case Delete:
         ListPressed[Delete] = 0;
         DeleteSelected();
-    } else if (SlotHit(SaveButton, x, y)) {
+        break;
+    case SaveButton:
         ListPressed[SaveButton] = 0;
         Save();
-    } else if (SlotHit(CancelButton, x, y)) {
+        break;
+    case CancelButton:
         ListPressed[CancelButton] = 0;
         Cancel();
-    } else if (SlotHit(PageDown, x, y)) {
+        break;
+    case PageDown:
         NextPage();
         ListPressed[PageDown] = 0;
-    } else if (SlotHit(PageUp, x, y)) {
+        break;
+    default:
         PreviousPage();
         ListPressed[PageUp] = 0;
-    } else {
-        ClearSelection();
-        RedrawList();
     }
+}
+
+void TfrmEdit::RowCommand(int row)
+{
+    if (row >= 1 && row <= ListRowsPerPage)
+        SelectRow(row);
 }
 
 void TfrmEdit::AddChannel()

@@ -38,6 +38,14 @@ public:
     void imgBackgroundMouseDown(Qt::MouseButton button, int x, int y);
     void imgBackgroundMouseUp(Qt::MouseButton button, int x, int y);
 
+    // The command of a button slot (0 to 4, 15, 16) as its release runs it,
+    // for screen readers: nothing from an inactive edit or delete button.
+    void ButtonCommand(int slot);
+    bool ButtonActive(int slot) const;
+    // Selects row 1 to 10 of the page shown, as a release on it does.
+    void RowCommand(int row);
+    const RadioState& State() const { return m_state; }
+
     // State of the editor. Slots of ListRegions and ListPressed: 0 add,
     // 1 edit, 2 delete, 3 save, 4 cancel, 5 to 14 list rows 1 to 10, 15
     // page down, 16 page up.
@@ -50,6 +58,10 @@ public:
     int ListPageCount = 0;
     int ListFirstChannel = 1;
     int ListLastChannel = 0;
+
+signals:
+    // The list was drawn anew: another page, selection or list.
+    void ListDrawn();
 
 protected:
     void OkKey() override;

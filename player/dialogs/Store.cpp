@@ -102,6 +102,7 @@ void TfrmStore::CreateComponents()
     // Screen readers name the fields by their captions.
     lblChannel->setBuddy(edtChannel);
     lblStation->setBuddy(edtStation);
+    UDChannel->setAccessibleName(QStringLiteral("Channel"));
 
     setTabOrder(edtStation, UDChannel);
     setTabOrder(UDChannel, edtChannel);

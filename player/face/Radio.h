@@ -87,6 +87,8 @@ public:
     void imgBackgroundMouseUp(Qt::MouseButton button, int x, int y);
     void DrawChannelPage(int page);
     void ShowFrequency(int frequency);
+    // Draws digits ("87.70") in the readout.
+    void ShowReadout(const QString& digits);
     void EraseStationName();
     void ShowStationName(int frequency);
     void StoreCommand();
@@ -179,6 +181,12 @@ public:
     SleepTimer* Sleep() const { return m_sleep; }
     RadioAlarm* Alarm() const { return m_alarm; }
 
+    // What the readout and the name field show as last drawn: the digits,
+    // and the name (empty when the field holds none). Screen readers say
+    // what the face shows, not what the module reports.
+    QString ReadoutShown() const { return m_readoutShown; }
+    QString NameShown() const { return m_nameShown; }
+
     RadioState& State() { return m_state; }
     const RadioServices& Services() const { return m_services; }
     // True from a left press on empty face until its release: a drag from
@@ -263,5 +271,7 @@ private:
     bool m_nameFieldOpen = false;
     bool m_storedNameShown = false;
     QString m_receivedNameShown;
+    QString m_readoutShown;
+    QString m_nameShown;
     bool m_stereoShown = true;
 };

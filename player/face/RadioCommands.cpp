@@ -193,7 +193,7 @@ void TfrmRadio::SelectChannel(int row, int channel)
     FaceChangeNotice notice(*this);
     const int frequency = m_state.ChannelFreq[channel];
     m_state.Radio.SetFrequency(0, frequency);
-    DrawDigitText(145, 117, m_state.ChannelFreqText[channel], Large, 6);
+    ShowReadout(m_state.ChannelFreqText[channel]);
     if (row >= 0)
         m_state.ChannelPressed[row] = 0;
     EraseStationName();
@@ -316,7 +316,13 @@ void TfrmRadio::DrawChannelPage(int page)
 
 void TfrmRadio::ShowFrequency(int frequency)
 {
-    DrawDigitText(145, 117, FrequencyText(frequency), Large, 6);
+    ShowReadout(FrequencyText(frequency));
+}
+
+void TfrmRadio::ShowReadout(const QString& digits)
+{
+    DrawDigitText(145, 117, digits, Large, 6);
+    m_readoutShown = digits.trimmed();
 }
 
 void TfrmRadio::EraseStationName()

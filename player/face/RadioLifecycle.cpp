@@ -1,6 +1,7 @@
 #include "Radio.h"
 
 #include "AcpiDevice.h"
+#include "desktop/DialogAccessible.h"
 #include "desktop/FaceAccessible.h"
 #include "desktop/FaceKeyboard.h"
 #include "desktop/FaceKeys.h"
@@ -132,6 +133,7 @@ void TfrmRadio::BuildComponents()
     m_alarm = new RadioAlarm(*this);
     m_menu = new RadioMenu(*this);
     InstallFaceAccessibility();
+    InstallDialogAccessibility();
 }
 
 void TfrmRadio::StartupMessage(const QString& text, const QString& caption, MessageIcon icon)

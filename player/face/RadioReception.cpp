@@ -1,5 +1,6 @@
 #include "Radio.h"
 
+#include "FaceChangeNotice.h"
 #include "ReceivedName.h"
 
 #include <algorithm>
@@ -54,6 +55,7 @@ void TfrmRadio::ShowReception()
     const QString name = ReceivedStationName(m_state.Radio);
     if (name == m_receivedNameShown)
         return;
+    FaceChangeNotice notice(*this);
     DrawFacePicture(StationNameField.x(), StationNameField.y(), QStringLiteral("RES\\MainBtn\\name_mask.bmp"));
     if (!name.isEmpty())
         WriteStationName(name);

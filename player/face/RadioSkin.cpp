@@ -52,7 +52,12 @@ Neighbours NeighboursOf(int slot)
 
 void TfrmRadio::DrawFacePicture(int x, int y, const QString& resPath)
 {
-    imgBackground->Changed(DrawOpaque(imgBackground->Canvas(), x, y, m_state.SkinPictures.Load(m_state.AppDir, resPath)));
+    const QImage picture = m_state.SkinPictures.Load(m_state.AppDir, resPath);
+    // A picture over the whole name field (its mask, a whole face) wipes
+    // the name written there.
+    if (QRect(QPoint(x, y), picture.size()).contains(StationNameField))
+        m_nameShown.clear();
+    imgBackground->Changed(DrawOpaque(imgBackground->Canvas(), x, y, picture));
 }
 
 void TfrmRadio::DrawKeyedFacePicture(int x, int y, const QString& resPath)
@@ -71,6 +76,8 @@ void TfrmRadio::WriteStationName(const QString& name)
     painter.setClipRect(StationNameField);
     painter.drawText(QRect(147, 100, 508 - 147, 340 - 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
     imgBackground->Changed(StationNameField);
+    if (!name.isEmpty())
+        m_nameShown = name;
 }
 
 void TfrmRadio::BuildRegions()

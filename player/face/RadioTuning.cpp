@@ -113,7 +113,7 @@ void TfrmRadio::DotMove(int x, int)
     Image1->move(left, Image1->y());
     m_state.PointerFreqText = QString::number(FrequencyAtPointer(geometry, left));
     // The radio follows only on release; the readout follows the pointer.
-    DrawDigitText(145, 117, DragReadoutText(m_state.PointerFreqText), QStringLiteral("L"), 6);
+    ShowReadout(DragReadoutText(m_state.PointerFreqText));
 }
 
 void TfrmRadio::DotUp(Qt::MouseButton, int, int)

@@ -1,5 +1,5 @@
 #include "DesktopSession.h"
-#include "PrivateSessionBus.h"
+#include "AtspiSession.h"
 
 #include <gtest/gtest.h>
 
@@ -15,50 +15,25 @@ class AccessibilityDesktop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_TRUE(atspi.Failure().isEmpty()) << atspi.Failure().toStdString();
         ASSERT_TRUE(install.Ready());
         install.WritePresets(Presets);
-        // The launcher starts the accessibility bus and its registry and
-        // names the bus on the session bus and on the display.
-        launcher.setProcessEnvironment(Environment());
-        launcher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
-        ASSERT_TRUE(launcher.waitForStarted(5000)) << "at-spi-bus-launcher did not start";
-
-        QProcessEnvironment extra;
-        extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
-        extra.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        player = install.Start(DesktopSession::Current().Display(), extra);
+        player = install.Start(DesktopSession::Current().Display(), atspi.PlayerVariables());
     }
 
-    void TearDown() override
+    void TearDown() override { StopPlayer(player.get()); }
+
+    static QProcessEnvironment Display()
     {
-        EndProcesses({player.get(), &launcher});
+        QProcessEnvironment display;
+        display.insert(QStringLiteral("DISPLAY"), DesktopSession::Current().Display());
+        return display;
     }
 
-    QProcessEnvironment Environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
-        environment.insert(QStringLiteral("DISPLAY"), DesktopSession::Current().Display());
-        return environment;
-    }
-
-    // Runs the reader; its output, or empty when it failed.
-    QString Reader(const QStringList& arguments) const
-    {
-        QProcess reader;
-        reader.setProcessEnvironment(Environment());
-        // Debian's pyatspi belongs to the system's Python, whatever else is on the PATH.
-        reader.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(FACE_OVER_ATSPI)} + arguments);
-        if (!reader.waitForFinished(20000) || reader.exitCode() != 0)
-            return {};
-        return QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
-    }
-
+    QString Reader(const QStringList& arguments) const { return atspi.Reader(arguments); }
     QString Readout() const { return Reader({QStringLiteral("readout")}); }
 
-    PrivateSessionBus bus;
-    QProcess launcher;
+    AtspiSession atspi{Display()};
     PlayerInstall install;
     std::unique_ptr<QProcess> player;
 };
@@ -69,6 +44,51 @@ TEST_F(AccessibilityDesktop, TuneUpPressedByNameTunesAndTheReadoutTellsIt)
         << "the face did not appear on the accessibility bus: " << Readout().toStdString();
     ASSERT_EQ(Reader({QStringLiteral("press"), QStringLiteral("Tune Up")}), QString());
     EXPECT_TRUE(WaitFor([this] { return Readout() == QLatin1String("87.75 MHz"); }, 5000)) << Readout().toStdString();
+}
+
+// The knob's value is its step, and each button's press carries the keys
+// the help box lists, as an AT-SPI accelerator.
+TEST_F(AccessibilityDesktop, TheKnobHasAValueAndTheButtonsTheirKeys)
+{
+    ASSERT_TRUE(WaitFor([this] { return !Readout().isEmpty(); }, 20000)) << "the face did not appear";
+    const QStringList knob = Reader({QStringLiteral("value"), QStringLiteral("Volume")}).split(QLatin1Char(' '));
+    ASSERT_EQ(knob.size(), 3) << knob.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(knob[1], QStringLiteral("0"));
+    EXPECT_EQ(knob[2], QStringLiteral("24"));
+    EXPECT_TRUE(knob[0].toInt() >= 0 && knob[0].toInt() <= 24) << knob[0].toStdString();
+    const struct {
+        const char* button;
+        const char* binding;
+    } cases[] = {
+        {"Scan Up", ";;Shift+Right, PgUp"},
+        {"Exit", ";;Ctrl+Q, Alt+F4"},
+        {"Volume Down", ";;Down, -"},
+    };
+    for (const auto& check : cases)
+        EXPECT_EQ(Reader({QStringLiteral("keys"), QLatin1String(check.button)}), QLatin1String(check.binding))
+            << check.button;
+}
+
+// The station list editor shows its page's rows and its buttons; the store
+// dialog its channel as a named spin box.
+TEST_F(AccessibilityDesktop, TheDialogsShowTheirRowsButtonsAndChannel)
+{
+    ASSERT_TRUE(WaitFor([this] { return !Readout().isEmpty(); }, 20000)) << "the face did not appear";
+    ASSERT_EQ(Reader({QStringLiteral("press"), QStringLiteral("Edit Stations")}), QString());
+    const QString rows = QStringLiteral("1, 90.00 MHz\n2, 87.70 MHz, Kanal Zwei\n3, 91.40 MHz, Kanal Drei");
+    EXPECT_TRUE(WaitFor([&] { return Reader({QStringLiteral("items"), QStringLiteral("Edit Channel")}) == rows; },
+                        10000))
+        << Reader({QStringLiteral("items"), QStringLiteral("Edit Channel")}).toStdString();
+    for (const char* name : {"Add", "Edit", "Delete", "Save", "Cancel"})
+        EXPECT_FALSE(Reader({QStringLiteral("keys"), QLatin1String(name)}).isEmpty()) << name;
+    ASSERT_EQ(Reader({QStringLiteral("press"), QStringLiteral("Cancel")}), QString());
+    ASSERT_TRUE(WaitFor([&] { return Reader({QStringLiteral("items"), QStringLiteral("Edit Channel")}).isEmpty(); },
+                        10000));
+
+    ASSERT_EQ(Reader({QStringLiteral("press"), QStringLiteral("Store Station")}), QString());
+    EXPECT_TRUE(WaitFor([&] { return Reader({QStringLiteral("value"), QStringLiteral("Channel")}).startsWith(QStringLiteral("4 1 ")); },
+                        10000))
+        << Reader({QStringLiteral("value"), QStringLiteral("Channel")}).toStdString();
 }
 
 } // namespace

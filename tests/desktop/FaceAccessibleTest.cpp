@@ -1,8 +1,11 @@
+#include "desktop/FaceKeys.h"
 #include "face/FaceSlots.h"
 #include "face/RadioOpsFixture.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
+
+#include <functional>
 
 using namespace FaceChecks;
 
@@ -39,6 +42,11 @@ protected:
                 return inner;
         }
         return nullptr;
+    }
+
+    static QAccessibleInterface* Button(QAccessibleInterface* face, const char* name)
+    {
+        return Part(face, QAccessible::Button, QString::fromLatin1(name));
     }
 
     static QAccessibleInterface* OfRole(QAccessibleInterface* parent, QAccessible::Role role)
@@ -93,7 +101,7 @@ TEST_F(FaceAccessibleTest, PressRunsTheControlsCommandAndTheReadoutFollows)
     QAccessibleInterface* face = Face();
     QAccessibleInterface* readout = OfRole(face, QAccessible::StaticText);
     ASSERT_NE(readout, nullptr);
-    EXPECT_EQ(readout->text(QAccessible::Name), QStringLiteral("96.40 MHz, Welle Neun"));
+    EXPECT_EQ(readout->text(QAccessible::Name), QStringLiteral("96.40 MHz"));
     module->ClearLog();
 
     Press(Part(face, QAccessible::Button, QStringLiteral("Tune Up")));
@@ -137,6 +145,112 @@ TEST_F(FaceAccessibleTest, PresetRowsAreItemsOfTheirPageThatTuneWhenPressed)
     module->ClearLog();
     Press(list->child(1));
     EXPECT_TRUE(Logged(ModuleLog(), "SetFrequency(0, 8890)"));
+}
+
+// The readout says what the face shows: its digits, and the name in the
+// name field, stored or broadcast, only while the field shows it.
+TEST_F(FaceAccessibleTest, TheReadoutSaysWhatTheFaceShows)
+{
+    QAccessibleInterface* face = Face();
+    TfrmRadio& window = *radio;
+    QAccessibleInterface* readout = OfRole(face, QAccessible::StaticText);
+    ASSERT_NE(readout, nullptr);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* said; // null: the digits the pointer's drag shows, with no name
+    } steps[] = {
+        // 96.40 is no channel of the first page: the start shows no name.
+        {"start", [] {}, "96.40 MHz"},
+        {"stop", [&] { window.ControlCommand(Slot::Stop); }, "96.40 MHz, Welle Neun"},
+        {"tune up", [&] { window.ControlCommand(Slot::TuneUp); }, "96.45 MHz"},
+        {"broadcast name",
+         [&] {
+             module->SetReception(90, 1, "RADIO ON");
+             window.tmrTimeTimer();
+         },
+         "96.45 MHz, RADIO ON"},
+        {"preset", [&] { window.PresetCommand(2); }, "87.70 MHz, Kanal Zwei"},
+        {"drag",
+         [&] {
+             window.DotDown(Qt::LeftButton, 11, 6);
+             window.DotMove(11 + 105, 6);
+         },
+         nullptr},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        const QString said = readout->text(QAccessible::Name);
+        if (step.said)
+            EXPECT_EQ(said, QString::fromLatin1(step.said)) << step.step;
+        else
+            EXPECT_FALSE(said.contains(QLatin1Char(','))) << step.step << ": " << said.toStdString();
+        ASSERT_TRUE(said.contains(QStringLiteral(" MHz"))) << step.step;
+        EXPECT_TRUE(Readout(said.section(QStringLiteral(" MHz"), 0, 0))) << step.step << ": " << said.toStdString();
+    }
+}
+
+// The knob is a slider whose value is its step; a reader setting the value
+// turns the knob as a click on that step does.
+TEST_F(FaceAccessibleTest, TheKnobsValueIsItsStep)
+{
+    QAccessibleInterface* face = Face();
+    QAccessibleInterface* knob = Part(face, QAccessible::Slider, QStringLiteral("Volume"));
+    ASSERT_NE(knob, nullptr);
+    QAccessibleValueInterface* value = knob->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    EXPECT_EQ(value->maximumValue().toInt(), 24);
+    EXPECT_EQ(value->currentValue().toInt(), state.VolumeStep);
+
+    Press(Button(face, "Volume Up"));
+    EXPECT_EQ(value->currentValue().toInt(), state.VolumeStep);
+    value->setCurrentValue(12);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state.VolumeStep, 12);
+    EXPECT_EQ(radio->MixerVolume, radio->VolumeUnit * 12);
+    for (const QVariant& refused : {QVariant(25), QVariant(-1), QVariant(QStringLiteral("loud"))}) {
+        value->setCurrentValue(refused);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(state.VolumeStep, 12) << refused.toString().toStdString();
+    }
+
+    Press(Button(face, "Power On/Off"));
+    ASSERT_EQ(state.RadioMode, 0);
+    EXPECT_TRUE(knob->state().disabled);
+    value->setCurrentValue(3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state.VolumeStep, 12);
+}
+
+// Each action is bound to the keys the help box lists for it, as the
+// accelerator of an AT-SPI key binding ("mnemonic;path;accelerator").
+TEST_F(FaceAccessibleTest, ActionsCarryTheirKeys)
+{
+    QAccessibleInterface* face = Face(12);
+    const auto binding = [](QAccessibleInterface* part) {
+        return part->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()).join(
+            QLatin1Char(';'));
+    };
+    const struct {
+        const char* button;
+        const char* keys;
+    } buttons[] = {
+        {"Power On/Off", "P"},         {"Exit", "Ctrl+Q, Alt+F4"}, {"Scan Up", "Shift+Right, PgUp"},
+        {"Tune Down", "Left"},         {"Volume Up", "Up, +"},     {"Next Page", "]"},
+        {"Store Station", "Ctrl+S"},
+    };
+    for (const auto& check : buttons) {
+        QAccessibleInterface* button = Button(face, check.button);
+        ASSERT_NE(button, nullptr) << check.button;
+        EXPECT_EQ(binding(button), QStringLiteral(";;") + QLatin1String(check.keys)) << check.button;
+        EXPECT_TRUE(FaceKeysHelp().contains(QLatin1String(check.keys))) << check.button;
+    }
+    QAccessibleInterface* list = OfRole(face, QAccessible::List);
+    ASSERT_EQ(list->childCount(), 12);
+    EXPECT_EQ(binding(list->child(0)), QStringLiteral(";;1"));
+    EXPECT_EQ(binding(list->child(9)), QStringLiteral(";;0"));
+    EXPECT_EQ(binding(list->child(11)), QStringLiteral(";;F12"));
 }
 
 // With the radio off the face's controls that need it take no press, as

@@ -1,5 +1,5 @@
+#include "AtspiSession.h"
 #include "DesktopSession.h"
-#include "PrivateSessionBus.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@ class ScreenReaderDesktop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_TRUE(atspi.Failure().isEmpty()) << atspi.Failure().toStdString();
         ASSERT_TRUE(home.isValid() && install.Ready());
         QDir(home.path()).mkpath(QStringLiteral(".config/speech-dispatcher"));
         QFile speechd(home.filePath(QStringLiteral(".config/speech-dispatcher/speechd.conf")));
@@ -26,32 +26,28 @@ protected:
         speechd.write("AddModule \"dummy\" \"sd_dummy\" \"\"\nDefaultModule dummy\n");
         speechd.close();
 
-        launcher.setProcessEnvironment(Environment());
-        launcher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
-        ASSERT_TRUE(launcher.waitForStarted(5000)) << "at-spi-bus-launcher did not start";
-        orca.setProcessEnvironment(Environment());
+        orca.setProcessEnvironment(atspi.Environment());
         orca.setStandardOutputFile(QProcess::nullDevice());
         orca.setStandardErrorFile(QProcess::nullDevice());
         orca.start(QStringLiteral("orca"), {QStringLiteral("--replace"), QStringLiteral("--debug-file=") + DebugLog()});
         ASSERT_TRUE(WaitFor([this] { return Spoken().contains(QStringLiteral("Screen reader on.")); }, 30000))
             << "Orca did not speak";
 
-        QProcessEnvironment extra;
-        extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
-        extra.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        player = install.Start(DesktopSession::Current().Display(), extra);
+        install.WritePresets("[LastOne]\nLastChannel=9000\n[Station]\n9005=Kanal Fuenf\n8770=Kanal Zwei\n"
+                             "[Channel]\nNum=2\n1=9000\n2=8770\n");
+        player = install.Start(DesktopSession::Current().Display(), atspi.PlayerVariables());
         ASSERT_TRUE(WaitFor([] { return PlayerWindowOrigin(DesktopSession::Current()).x() >= 0; }, 10000));
     }
 
     void TearDown() override
     {
-        EndProcesses({player.get(), &orca, &launcher});
+        EndProcesses({player.get(), &orca});
     }
 
-    QProcessEnvironment Environment() const
+    // Orca and speech-dispatcher find their settings in the test's home.
+    static QProcessEnvironment Desktop(const QTemporaryDir& home)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
+        QProcessEnvironment environment;
         environment.insert(QStringLiteral("DISPLAY"), DesktopSession::Current().Display());
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
@@ -99,15 +95,25 @@ protected:
         return false;
     }
 
+    // Gives the face the keyboard; Orca then speaks the control in focus.
+    void FocusFace(qsizetype& heard)
+    {
+        const DesktopSession& session = DesktopSession::Current();
+        const QString window =
+            session.XdoTool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Solvane$")})
+                .section(QLatin1Char('\n'), 0, 0);
+        session.XdoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        EXPECT_TRUE(Speaks(QStringLiteral("Power On/Off"), heard)) << Spoken().join(QLatin1Char('\n')).toStdString();
+    }
+
     void Key(const QString& key) const
     {
         DesktopSession::Current().XdoTool({QStringLiteral("key"), key});
     }
 
-    PrivateSessionBus bus;
     QTemporaryDir home;
+    AtspiSession atspi{Desktop(home)};
     PlayerInstall install;
-    QProcess launcher;
     QProcess orca;
     std::unique_ptr<QProcess> player;
 };
@@ -116,21 +122,51 @@ protected:
 // Shift+Tab walk the face's controls, each spoken as it is reached.
 TEST_F(ScreenReaderDesktop, TabWalksTheControlsAndOrcaSpeaksEach)
 {
-    const DesktopSession& session = DesktopSession::Current();
-    const QString window =
-        session.XdoTool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Solvane$")})
-            .section(QLatin1Char('\n'), 0, 0);
-    session.XdoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     qsizetype heard = 0;
-    EXPECT_TRUE(Speaks(QStringLiteral("Power On/Off"), heard)) << Spoken().join(QLatin1Char('\n')).toStdString();
+    FocusFace(heard);
     Key(QStringLiteral("Tab"));
+    // Each control is spoken with its keys.
     EXPECT_TRUE(Speaks(QStringLiteral("Minimize"), heard)) << Spoken().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Spoken().at(heard - 1).contains(QStringLiteral("Ctrl+M"))) << Spoken().at(heard - 1).toStdString();
     Key(QStringLiteral("Tab"));
     EXPECT_TRUE(Speaks(QStringLiteral("Exit"), heard)) << Spoken().join(QLatin1Char('\n')).toStdString();
     Key(QStringLiteral("shift+Tab"));
     EXPECT_TRUE(Speaks(QStringLiteral("Minimize"), heard)) << Spoken().join(QLatin1Char('\n')).toStdString();
     Key(QStringLiteral("shift+Tab"));
     EXPECT_TRUE(Speaks(QStringLiteral("Power On/Off"), heard)) << Spoken().join(QLatin1Char('\n')).toStdString();
+}
+
+// Wherever the focus is, Orca speaks the station the face comes to show:
+// after a tune step, a preset's key and a scan.
+TEST_F(ScreenReaderDesktop, OrcaSpeaksTheNewStationAfterATune)
+{
+    qsizetype heard = 0;
+    FocusFace(heard);
+    Key(QStringLiteral("Right"));
+    EXPECT_TRUE(Speaks(QStringLiteral("90.05 MHz, Kanal Fuenf"), heard)) << Spoken().join(QLatin1Char('\n')).toStdString();
+    Key(QStringLiteral("2"));
+    EXPECT_TRUE(Speaks(QStringLiteral("87.70 MHz, Kanal Zwei"), heard)) << Spoken().join(QLatin1Char('\n')).toStdString();
+    Key(QStringLiteral("Page_Up"));
+    EXPECT_TRUE(Speaks(QStringLiteral(" MHz"), heard)) << Spoken().join(QLatin1Char('\n')).toStdString();
+}
+
+// The knob, reached by Tab, is spoken as a slider with its step, and its
+// new step when the volume changes.
+TEST_F(ScreenReaderDesktop, TheKnobIsSpokenWithItsStep)
+{
+    qsizetype heard = 0;
+    FocusFace(heard);
+    for (int step = 0; step < 12; ++step)
+        Key(QStringLiteral("Tab"));
+    EXPECT_TRUE(Speaks(QStringLiteral("Volume"), heard)) << Spoken().join(QLatin1Char('\n')).toStdString();
+    const QString reached = Spoken().at(heard - 1);
+    static const QRegularExpression stepSpoken(QStringLiteral("\\b(\\d+)\\b"));
+    const QRegularExpressionMatch before = stepSpoken.match(reached.section(QStringLiteral("Volume"), 1));
+    ASSERT_TRUE(before.hasMatch()) << reached.toStdString();
+    const int step = before.captured(1).toInt();
+    Key(step < 24 ? QStringLiteral("Up") : QStringLiteral("Down"));
+    EXPECT_TRUE(Speaks(QString::number(step < 24 ? step + 1 : step - 1), heard))
+        << Spoken().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
