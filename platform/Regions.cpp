@@ -1,5 +1,6 @@
 #include "Regions.h"
 
+#include <QGuiApplication>
 #include <QRegion>
 #include <QWidget>
 
@@ -20,6 +21,12 @@ void SetWindowRgn(QWidget* window, RegionHandle region)
     if (!window) {
         return;
     }
+    // A Wayland compositor draws no window shape: there the window is made
+    // translucent before it is first shown, and what its picture leaves
+    // unpainted outside the shape stays clear.
+    if (region && window->isWindow() && !window->testAttribute(Qt::WA_WState_Created) &&
+        QGuiApplication::platformName() == QLatin1String("wayland"))
+        window->setAttribute(Qt::WA_TranslucentBackground);
     // No region means no shape: the whole window, as on Windows.
     window->setMask(region ? *region : QRegion());
 }

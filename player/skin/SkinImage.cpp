@@ -76,6 +76,12 @@ void SkinImage::paintEvent(QPaintEvent* event)
     // through, as with any transparent picture.
     const QRect area = event->rect() & m_canvas.rect();
     QPainter painter(this);
+    // Where the window system draws no window shape (Wayland) the window is
+    // translucent: its picture goes on it only inside the shape, and the
+    // rest stays clear.
+    const QWidget* top = window();
+    if (top->testAttribute(Qt::WA_TranslucentBackground) && !top->mask().isEmpty())
+        painter.setClipRegion(top->mask().translated(-mapTo(top, QPoint(0, 0))));
     painter.drawImage(area.topLeft(), m_transparent ? Shown() : m_canvas, area);
 }
 

@@ -3,6 +3,7 @@
 #include "DesktopSession.h"
 
 #include <QDir>
+#include <QColor>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,8 +51,11 @@ HeadlessSway::HeadlessSway()
         m_failure = QStringLiteral("no runtime folder");
         return;
     }
-    // The variables sway hands its programs name the displays.
-    file.write("xwayland force\noutput HEADLESS-1 resolution 1024x768\nexec env > " + QFile::encodeName(environment) +
+    // The variables sway hands its programs name the displays. Windows get
+    // no borders, so that a window's place is its surface's.
+    file.write("xwayland force\ndefault_border none\ndefault_floating_border none\n"
+               "output HEADLESS-1 resolution 1024x768 background " +
+               QColor(Background).name().toLatin1() + " solid_color\nexec env > " + QFile::encodeName(environment) +
                "\n");
     file.close();
     for (const QString& path : {dir, config})
@@ -135,9 +139,33 @@ QString HeadlessSway::Swaymsg(const QStringList& arguments) const
     return QString::fromUtf8(swaymsg.readAllStandardOutput());
 }
 
-QString HeadlessSway::WindowShell(const QString& title) const
+QJsonObject HeadlessSway::Window(const QString& title) const
 {
     const QJsonObject tree =
         QJsonDocument::fromJson(Swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")}).toUtf8()).object();
-    return FindNode(tree, title).value(QStringLiteral("shell")).toString();
+    return FindNode(tree, title);
+}
+
+QString HeadlessSway::WindowShell(const QString& title) const
+{
+    return Window(title).value(QStringLiteral("shell")).toString();
+}
+
+QRect HeadlessSway::WindowRect(const QString& title) const
+{
+    const QJsonObject rect = Window(title).value(QStringLiteral("rect")).toObject();
+    return QRect(rect.value(QStringLiteral("x")).toInt(), rect.value(QStringLiteral("y")).toInt(),
+                 rect.value(QStringLiteral("width")).toInt(), rect.value(QStringLiteral("height")).toInt());
+}
+
+QImage HeadlessSway::Screenshot() const
+{
+    QProcess grim;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(Environment());
+    grim.setProcessEnvironment(environment);
+    grim.start(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-")});
+    if (!grim.waitForFinished(10000) || grim.exitCode() != 0)
+        return {};
+    return QImage::fromData(grim.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -12,6 +16,8 @@
 class HeadlessSway {
 public:
     HeadlessSway();
+    // The colour the output shows where no window is.
+    static constexpr QRgb Background = 0xff2a5d8f;
     ~HeadlessSway();
 
     // Empty when the session came up, else what went wrong.
@@ -26,11 +32,20 @@ public:
     // none.
     QString WindowShell(const QString& title) const;
 
+    // Where the window with this title stands on the output, as sway
+    // places it; empty when there is none.
+    QRect WindowRect(const QString& title) const;
+
+    // The output as the compositor shows it now, taken by grim; null when
+    // grim failed.
+    QImage Screenshot() const;
+
     // Ends the compositor at once, as a crash would.
     void Kill();
 
 private:
     QString Swaymsg(const QStringList& arguments) const;
+    QJsonObject Window(const QString& title) const;
 
     QTemporaryDir m_runtime;
     QProcess m_sway;
