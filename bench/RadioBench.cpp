@@ -6,6 +6,7 @@
 #include "face/Radio.h"
 #include "MixerMemory.h"
 #include "presets/PresetFile.h"
+#include "Regions.h"
 #include "session/UserMessages.h"
 #include "SkinPicture.h"
 
@@ -141,9 +142,8 @@ void FaceMaskRegion(benchmark::State& state)
 {
     const QImage mask = LoadSkinPicture(radio->state.AppDir, QStringLiteral("RES\\mask.bmp"));
     for (auto _ : state) {
-        RegionHandle region = radio->state.GetPictureRegion(&mask, radio->state.TransparentColor, 0);
+        OwnedRegion region(radio->state.GetPictureRegion(&mask, radio->state.TransparentColor, 0));
         benchmark::DoNotOptimize(region);
-        delete region;
     }
 }
 BENCHMARK(FaceMaskRegion);

@@ -16,6 +16,11 @@ bool PtInRegion(RegionHandle region, int x, int y)
     return region && region->contains(QPoint(x, y));
 }
 
+void DeleteRgn(RegionHandle region)
+{
+    delete region;
+}
+
 void SetWindowRgn(QWidget* window, RegionHandle region)
 {
     if (!window) {

@@ -4,11 +4,23 @@
 
 #include <QSize>
 
+#include <memory>
+
 class QWidget;
 
 // The region operations the windows use on handles from GetPictureRegion.
 void OffsetRgn(RegionHandle region, int dx, int dy);
 bool PtInRegion(RegionHandle region, int x, int y);
+
+// Frees a region from GetPictureRegion. A window given a region keeps its own
+// copy, so its maker frees it too.
+void DeleteRgn(RegionHandle region);
+
+// A region that is freed with its owner.
+struct RegionDeleter {
+    void operator()(RegionHandle region) const { DeleteRgn(region); }
+};
+using OwnedRegion = std::unique_ptr<QRegion, RegionDeleter>;
 
 // Gives the window its shape: it then shows, and receives the mouse, only
 // inside the region. The window keeps its own copy.

@@ -8,9 +8,9 @@ class QImage;
 class QRegion;
 
 // What crosses the boundary to the picture-region library. A bitmap handle
-// is a loaded picture; a region handle is a heap region that the callers
-// keep (they move it, test points against it, hand it to a window) and
-// never free.
+// is a loaded picture; a region handle is a heap region that the caller
+// owns (it moves it, tests points against it, hands it to a window) and
+// frees with DeleteRgn.
 using BitmapHandle = const QImage*;
 using RegionHandle = QRegion*;
 

@@ -165,7 +165,7 @@ void SkinDialog::ShapeWindow()
 {
     if (!m_state.GetPictureRegion)
         return;
-    const std::unique_ptr<QRegion> shape(m_state.GetPictureRegion(&imgBackground->Canvas(), DialogShapeKey, 0));
+    const OwnedRegion shape(m_state.GetPictureRegion(&imgBackground->Canvas(), DialogShapeKey, 0));
     SetWindowRgn(this, shape.get());
 }
 
@@ -173,7 +173,7 @@ QRegion SkinDialog::ControlRegion(const QImage& mask, int x, int y) const
 {
     if (!m_state.GetPictureRegion)
         return QRegion();
-    const std::unique_ptr<QRegion> region(m_state.GetPictureRegion(&mask, m_state.TransparentColor, 0));
+    const OwnedRegion region(m_state.GetPictureRegion(&mask, m_state.TransparentColor, 0));
     if (!region)
         return QRegion();
     OffsetRgn(region.get(), x, y);

@@ -68,7 +68,7 @@ void TfrmRadio::imgBackgroundMouseUp(Qt::MouseButton, int x, int y)
     for (int candidate = 0; candidate < std::min(m_state.ButtonRegionCount, RadioState::SlotCount); ++candidate) {
         if (FaceSlots[candidate].needsPower && m_state.RadioMode == 0)
             break;
-        if (m_state.ButtonRegions[candidate] && PtInRegion(m_state.ButtonRegions[candidate], x, y)) {
+        if (m_state.ButtonRegions[candidate] && PtInRegion(m_state.ButtonRegions[candidate].get(), x, y)) {
             slot = candidate;
             break;
         }

@@ -14,6 +14,8 @@
 #include <QStyleHints>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 QString MainButton(const QString& base, const char* look)
@@ -94,17 +96,17 @@ void TfrmRadio::BuildRegions()
     const QImage windowMask = LoadSkinPicture(m_state.AppDir, maskPath);
     if (windowMask.size() != face)
         throw refuse();
-    m_state.WindowRegion = m_state.GetPictureRegion(&windowMask, m_state.TransparentColor, 0);
-    if (!FitsWindowShape(m_state.WindowRegion, face))
+    m_state.WindowRegion.reset(m_state.GetPictureRegion(&windowMask, m_state.TransparentColor, 0));
+    if (!FitsWindowShape(m_state.WindowRegion.get(), face))
         throw refuse();
-    SetWindowRgn(this, m_state.WindowRegion);
+    SetWindowRgn(this, m_state.WindowRegion.get());
 
     auto build = [this](int slot, const QImage& mask) {
         const FaceSlot& place = FaceSlots[slot];
-        RegionHandle region = m_state.GetPictureRegion(&mask, m_state.TransparentColor, 0);
+        OwnedRegion region(m_state.GetPictureRegion(&mask, m_state.TransparentColor, 0));
         if (place.moved)
-            OffsetRgn(region, place.x, place.y);
-        m_state.ButtonRegions[slot] = region;
+            OffsetRgn(region.get(), place.x, place.y);
+        m_state.ButtonRegions[slot] = std::move(region);
     };
     auto loadMask = [this](int slot) {
         return LoadSkinPicture(m_state.AppDir, QStringLiteral("RES\\MainBtn\\") + FaceSlots[slot].mask);
@@ -122,7 +124,7 @@ void TfrmRadio::BuildRegions()
 bool TfrmRadio::SlotHit(int slot, int x, int y) const
 {
     return slot < m_state.ButtonRegionCount && m_state.ButtonRegions[slot] &&
-           PtInRegion(m_state.ButtonRegions[slot], x, y);
+           PtInRegion(m_state.ButtonRegions[slot].get(), x, y);
 }
 
 bool TfrmRadio::SlotLive(int slot, int x, int y) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RadioModuleApi.h"
+#include "Regions.h"
 #include "SkinHandles.h"
 #include "SkinPictureCache.h"
 
@@ -45,8 +46,9 @@ struct RadioState {
     std::array<QPoint, KnobStepCount> KnobPoints{};
     std::uint8_t PointerDragging = 0;
 
-    RegionHandle WindowRegion = nullptr;
-    std::array<RegionHandle, SlotCount> ButtonRegions{};
+    // Kept, and freed, with the state: the hit tests use them until the end.
+    OwnedRegion WindowRegion;
+    std::array<OwnedRegion, SlotCount> ButtonRegions{};
     int ButtonRegionCount = 0;
 
     int RadioMode = 0;

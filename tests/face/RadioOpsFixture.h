@@ -79,7 +79,7 @@ inline bool AreaIsPicture(const QImage& face, const QRect& rect, const QImage& w
 // A point inside a control's hit region.
 inline QPoint SlotPoint(const RadioState& state, int slot)
 {
-    const QRegion* region = state.ButtonRegions[slot];
+    const QRegion* region = state.ButtonRegions[slot].get();
     if (!region || region->isEmpty())
         return {-1, -1};
     // The middle of the region's largest rectangle lies well inside it.
