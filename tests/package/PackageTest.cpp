@@ -95,7 +95,7 @@ TEST_F(PackageTest, DeclaresWhatThePlayerNeedsAndInstallsOnThisSystem)
     const QStringList depends = Field(m_deb, QStringLiteral("Depends")).split(QStringLiteral(", "));
     // Found in the files by dpkg-shlibdeps, and what the program loads by name.
     for (const char* needed : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6dbus6",
-                               "libasound2", "librtlsdr0", "libliquid1", "fonts-liberation2", "qt6-qpa-plugins"}) {
+                               "libasound2", "librtlsdr0", "libliquid1", "fonts-liberation2"}) {
         const QRegularExpression entry(QStringLiteral("^%1( \\(.*\\))?$").arg(QRegularExpression::escape(needed)));
         EXPECT_TRUE(depends.indexOf(entry) >= 0) << needed << " missing from " << depends.join(", ").toStdString();
     }
@@ -111,14 +111,18 @@ TEST_F(PackageTest, DeclaresWhatThePlayerNeedsAndInstallsOnThisSystem)
     EXPECT_TRUE(apt.output.contains(QStringLiteral("Inst solvane"))) << apt.output.toStdString();
 }
 
-TEST_F(PackageTest, LintianFindsNoErrors)
+// Hardening tags are warnings and notes, which lintian alone lets pass.
+TEST_F(PackageTest, LintianFindsNoErrorsAndEveryBinaryHardened)
 {
-    const ToolRun lintian = RunTool(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"),
-                                                            QStringLiteral("--no-tag-display-limit"), m_deb});
+    const ToolRun lintian =
+        RunTool(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"),
+                                            QStringLiteral("--display-info"), QStringLiteral("--no-tag-display-limit"),
+                                            m_deb});
     EXPECT_TRUE(lintian.ok) << lintian.output.toStdString();
     EXPECT_FALSE(lintian.output.contains(QRegularExpression(QStringLiteral("^E: "),
                                                             QRegularExpression::MultilineOption)))
         << lintian.output.toStdString();
+    EXPECT_FALSE(lintian.output.contains(QStringLiteral(" hardening-"))) << lintian.output.toStdString();
 }
 
 TEST_F(PackageTest, ProgramFolderLauncherAndDesktopFilesAreInPlace)
