@@ -23,8 +23,10 @@ build="$(cd "${2:?build folder}" && pwd)"
 work="$build/kernel"
 results="$work/results"
 
-# Bound on the whole guest run; the suites inside have their own.
-guest_limit="${SOLVANE_KERNEL_TIMEOUT:-300}"
+# Bound on the whole guest run; the suites inside have their own, which add
+# up to 720 s. A quiet machine runs them all in under two minutes; the bound
+# is for a shared one, where a load average of 11 made a run take 300 s.
+guest_limit="${SOLVANE_KERNEL_TIMEOUT:-900}"
 # Bound on one power-cut round, from QEMU's start to the last write awaited:
 # a round takes about 16 s of one core, and took up to 116 s at a load
 # average of 20 on two cores.
@@ -108,26 +110,44 @@ boot() {
     -virtfs "local,path=$results,mount_tag=results,security_model=none" \
     || status=$?
   echo "Guest ran for $((SECONDS - started)) s"
+  local out_of_time=false
   if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-    tail -n 40 "$work/console.log" >&2 || true
-    fail "the guest did not finish within $guest_limit s"
+    out_of_time=true
+    echo "$guest_limit" > "$results/out-of-time"
+  elif [ "$status" -ne 0 ]; then
+    fail "QEMU failed with status $status"
   fi
-  [ "$status" -eq 0 ] || fail "QEMU failed with status $status"
   if [ ! -f "$results/booted" ]; then
     tail -n 40 "$work/console.log" >&2 || true
     fail "the guest did not come up (console log: $work/console.log)"
   fi
   cat "$results/booted"
-  [ -f "$results/finished" ] || fail "the guest stopped before its suites finished"
   local suite
   for suite in "$results"/*.status; do
-    echo "$(basename "$suite" .status): exit $(cat "$suite")"
+    [ -e "$suite" ] && echo "$(basename "$suite" .status): exit $(cat "$suite")"
   done
+  # The suites that did run keep their own results: each one's report says
+  # whether it passed, and those the budget cut short say so themselves.
+  if $out_of_time; then
+    for suite in "$results"/*.running; do
+      [ -e "$suite" ] && echo "$(basename "$suite" .running): running when the guest's $guest_limit s ran out"
+    done
+  elif [ ! -f "$results/finished" ]; then
+    fail "the guest stopped before its suites finished"
+  fi
 }
 
 report() {
   local suite="${1:?suite name}"
-  [ -f "$results/$suite.status" ] || fail "suite $suite did not run in the guest (see $work/console.log)"
+  if [ ! -f "$results/$suite.status" ]; then
+    if [ -f "$results/$suite.running" ]; then
+      cat "$results/$suite.log" 2>/dev/null || true
+      fail "suite $suite ran out of time: the guest's budget of $(cat "$results/out-of-time" 2>/dev/null || echo '?') s ended during it"
+    elif [ -f "$results/out-of-time" ]; then
+      fail "suite $suite did not run: the guest's budget of $(cat "$results/out-of-time") s ended before it"
+    fi
+    fail "suite $suite did not run in the guest (see $work/console.log)"
+  fi
   cat "$results/$suite.log"
   local status
   status="$(cat "$results/$suite.status")"

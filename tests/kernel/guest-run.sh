@@ -55,21 +55,27 @@ done
 } > "$out/booted"
 
 # run_suite NAME LIMIT PROGRAM [ARGS...]
+# SUITE.running tells the host which suite the guest was in should the
+# guest's own budget end first.
 run_suite() {
   name="$1"
   limit="$2"
   shift 2
   start=$(date +%s)
+  : > "$out/$name.running"
   timeout -k 5 "$limit" "$@" > "$out/$name.log" 2>&1
   status=$?
+  [ "$status" -ne 124 ] && [ "$status" -ne 137 ] \
+    || echo "($name ran out of its $limit s in the guest)" >> "$out/$name.log"
   echo "($name took $(($(date +%s) - start)) s in the guest)" >> "$out/$name.log"
   echo "$status" > "$out/$name.status"
+  rm -f "$out/$name.running"
 }
 
 run_suite Korvel 60 "$tests/KorvelKernelTest"
 run_suite Marlowin 60 "$tests/MarlowinKernelTest"
-run_suite Mixer 90 "$tests/MixerKernelTest"
-run_suite Desktop 150 "$tests/KernelDesktopTest"
+run_suite Mixer 150 "$tests/MixerKernelTest"
+run_suite Desktop 240 "$tests/KernelDesktopTest"
 
 # The radio suites: vivid's radio receiver and snd-aloop's cables, loaded
 # only now so that the suites above keep the simulated tuner and card 0.

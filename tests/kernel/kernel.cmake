@@ -91,7 +91,7 @@ set(kernel_suites Korvel Marlowin Mixer Desktop Radio RadioSound RadioDesktop)
 add_test(NAME Kernel.Boot
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/bench.sh boot ${CMAKE_BINARY_DIR})
 set_tests_properties(Kernel.Boot PROPERTIES
-  FIXTURES_SETUP KernelGuest TIMEOUT 360 LABELS Kernel RESOURCE_LOCK KernelQemu)
+  FIXTURES_SETUP KernelGuest TIMEOUT 960 LABELS Kernel RESOURCE_LOCK KernelQemu)
 
 # Two boots, each ended by a power cut while the presets are written: about
 # 16 s of a core each. Without the folder sync after the rename nearly every
