@@ -19,6 +19,33 @@ struct BmpLayout {
     int pixelsAt = -1;      // the header's pixel offset; -1: right after the palette
 };
 
+inline void PutLe16(QByteArray& file, int at, int value)
+{
+    file[at] = char(value & 0xFF);
+    file[at + 1] = char((value >> 8) & 0xFF);
+}
+
+inline void PutLe32(QByteArray& file, int at, int value)
+{
+    PutLe16(file, at, value & 0xFFFF);
+    PutLe16(file, at + 2, (value >> 16) & 0xFFFF);
+}
+
+// The file header and the fields of the info header every reader looks at;
+// a negative height is a top-down picture.
+inline void PutBmpHeader(QByteArray& file, int pixelsAt, int headerSize, int width, int height, int bits)
+{
+    file[0] = 'B';
+    file[1] = 'M';
+    PutLe32(file, 2, int(file.size()));
+    PutLe32(file, 10, pixelsAt);
+    PutLe32(file, 14, headerSize);
+    PutLe32(file, 18, width);
+    PutLe32(file, 22, height);
+    PutLe16(file, 26, 1);
+    PutLe16(file, 28, bits);
+}
+
 inline QByteArray BmpBytes(const BmpLayout& bmp)
 {
     const int stride = (bmp.width * bmp.bits + 31) / 32 * 4;
@@ -26,24 +53,8 @@ inline QByteArray BmpBytes(const BmpLayout& bmp)
     const int paletteEnd = paletteAt + bmp.paletteEntries * 4;
     const int pixelsAt = bmp.pixelsAt < 0 ? paletteEnd : bmp.pixelsAt;
     QByteArray file(std::max(paletteEnd, pixelsAt) + stride * bmp.height, '\0');
-    auto put16 = [&](int at, int value) {
-        file[at] = char(value & 0xFF);
-        file[at + 1] = char((value >> 8) & 0xFF);
-    };
-    auto put32 = [&](int at, int value) {
-        put16(at, value & 0xFFFF);
-        put16(at + 2, (value >> 16) & 0xFFFF);
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, int(file.size()));
-    put32(10, pixelsAt);
-    put32(14, bmp.headerSize);
-    put32(18, bmp.width);
-    put32(22, bmp.height);
-    put16(26, 1);
-    put16(28, bmp.bits);
-    put32(46, bmp.paletteUsed);
+    PutBmpHeader(file, pixelsAt, bmp.headerSize, bmp.width, bmp.height, bmp.bits);
+    PutLe32(file, 46, bmp.paletteUsed);
     for (int i = 0; i < bmp.paletteEntries; ++i) {
         file[paletteAt + i * 4] = char(3 * i);
         file[paletteAt + i * 4 + 1] = char(5 * i);

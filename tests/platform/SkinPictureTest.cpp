@@ -185,23 +185,7 @@ protected:
         const int paletteSize = bmp.bits == 8 ? 256 * 4 : 0;
         const int pixelsAt = 14 + 40 + paletteSize;
         QByteArray file(pixelsAt + stride * height, '\0');
-        auto put16 = [&](int at, int value) {
-            file[at] = char(value & 0xFF);
-            file[at + 1] = char((value >> 8) & 0xFF);
-        };
-        auto put32 = [&](int at, int value) {
-            put16(at, value & 0xFFFF);
-            put16(at + 2, (value >> 16) & 0xFFFF);
-        };
-        file[0] = 'B';
-        file[1] = 'M';
-        put32(2, int(file.size()));
-        put32(10, pixelsAt);
-        put32(14, 40);
-        put32(18, bmp.width);
-        put32(22, bmp.topDown ? -height : height);
-        put16(26, 1);
-        put16(28, bmp.bits);
+        PutBmpHeader(file, pixelsAt, 40, bmp.width, bmp.topDown ? -height : height, bmp.bits);
         // The palette of an 8-bit picture holds the colours of its pixels in
         // order; pixel (x, y) uses entry y * width + x.
         for (int y = 0; y < height; ++y) {
