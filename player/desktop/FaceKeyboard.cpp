@@ -3,6 +3,7 @@
 #include "face/Radio.h"
 #include "FaceAccessible.h"
 #include "FaceKeys.h"
+#include "findall/FindAllStations.h"
 #include "RadioMenu.h"
 #include "skin/SkinImage.h"
 #include "timers/SleepTimer.h"
@@ -60,6 +61,9 @@ bool FaceKeyboard::eventFilter(QObject* watched, QEvent* event)
         break;
     case FaceKeyAction::Alarm:
         m_radio.Menu()->EditAlarm();
+        break;
+    case FaceKeyAction::FindAll:
+        m_radio.FindAll()->Start();
         break;
     case FaceKeyAction::FocusNext:
     case FaceKeyAction::FocusPrevious: {

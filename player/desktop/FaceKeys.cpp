@@ -64,6 +64,7 @@ const KeyBinding Bindings[] = {
     {Qt::Key_F10, Qt::ShiftModifier, {FaceKeyAction::Menu}},
     {Qt::Key_Z, None, {FaceKeyAction::SleepTimer}},
     {Qt::Key_A, None, {FaceKeyAction::Alarm}},
+    {Qt::Key_F, None, {FaceKeyAction::FindAll}},
     {Qt::Key_Tab, None, {FaceKeyAction::FocusNext}},
     // Qt delivers Shift+Tab as Backtab.
     {Qt::Key_Backtab, Qt::ShiftModifier, {FaceKeyAction::FocusPrevious}},
@@ -142,7 +143,9 @@ QString FaceKeysHelp()
         {"Edit Stations", ControlKeys(Slot::Edit)},
         {"Minimize", ControlKeys(Slot::Minimise)},
         {"Exit", ControlKeys(Slot::Exit)},
-        {"The radio's menu (station list files, sleep timer, alarm, About)", KeysOf(FaceKeyAction::Menu, -1)},
+        {"The radio's menu (find all stations, station list files, sleep timer, alarm, About)",
+         KeysOf(FaceKeyAction::Menu, -1)},
+        {"Find all stations (Stop or Esc ends the search)", KeysOf(FaceKeyAction::FindAll, -1)},
         {"Sleep timer: off, 15, 30, 45, 60, 90 minutes, off", KeysOf(FaceKeyAction::SleepTimer, -1)},
         {"Alarm", KeysOf(FaceKeyAction::Alarm, -1)},
         {"This help", KeysOf(FaceKeyAction::Help, -1)},

@@ -17,6 +17,7 @@ enum class FaceKeyAction {
     Menu,        // the radio's own menu
     SleepTimer,  // the sleep timer's next choice, as a radio's sleep button
     Alarm,       // the alarm's dialog
+    FindAll,     // find all stations
     FocusNext,   // the next control of the walk a screen reader follows
     FocusPrevious,
     PressFocus,  // the control the walk has reached

@@ -2,6 +2,7 @@
 
 #include "face/Radio.h"
 #include "FaceKeys.h"
+#include "findall/FindAllStations.h"
 #include "PlatformError.h"
 #include "skin/SkinImage.h"
 #include "StationListFiles.h"
@@ -27,12 +28,17 @@ constexpr QPoint KeyboardPopupAt{145, 140};
 
 RadioMenu::RadioMenu(TfrmRadio& radio)
     : QObject(&radio), m_radio(radio), m_menu(new QMenu(&radio)),
+      m_findAll(m_menu->addAction(QStringLiteral("&Find All Stations..."), this,
+                                  [this] { m_radio.FindAll()->Start(); })),
       m_import(m_menu->addAction(QStringLiteral("&Import Station List..."), this, &RadioMenu::ImportStationList)),
       m_export(m_menu->addAction(QStringLiteral("&Export Station List..."), this, &RadioMenu::ExportStationList)),
       m_sleepMenu(m_menu->addMenu(QStringLiteral("&Sleep Timer"))), m_sleepChoices(new QActionGroup(this)),
       m_alarm(m_menu->addAction(QStringLiteral("&Alarm (while Solvane runs)..."), this, &RadioMenu::EditAlarm))
 {
     m_menu->setAccessibleName(QStringLiteral("Radio menu"));
+    m_findAll->setShortcut(QKeySequence(Qt::Key_F));
+    m_findAll->setShortcutContext(Qt::WidgetShortcut);
+    m_menu->insertSeparator(m_import);
     m_menu->insertSeparator(m_sleepMenu->menuAction());
     for (int minutes : QList<int>{0} + SleepTimer::Choices()) {
         QAction* choice = m_sleepMenu->addAction(minutes == 0 ? QStringLiteral("&Off")
@@ -65,6 +71,7 @@ bool RadioMenu::eventFilter(QObject* watched, QEvent* event)
 
 void RadioMenu::UpdateActions()
 {
+    m_findAll->setEnabled(m_radio.FindAll()->Available());
     // The list goes onto the face, which shows it only while the radio is
     // on; a scan holds the face until it ends.
     m_import->setEnabled(m_radio.State().RadioMode != 0 && !m_radio.Scanning());

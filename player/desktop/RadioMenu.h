@@ -14,8 +14,8 @@ class QActionGroup;
 class QMenu;
 class TfrmRadio;
 
-// The radio's own menu, for what the face has no control for: the station
-// list in and out of files, the sleep timer, the alarm, the key list and
+// The radio's own menu, for what the face has no control for: find all
+// stations, the station list in and out of files, the sleep timer, the alarm, the key list and
 // About. It opens on a right
 // click where the face has no control, and from the keyboard (the Menu key,
 // Shift+F10) under the readout. A command that cannot act now is shown
@@ -48,6 +48,7 @@ public:
     void ShowAbout();
 
     QMenu* Menu() const { return m_menu; }
+    QAction* FindAllAction() const { return m_findAll; }
     QAction* ImportAction() const { return m_import; }
     QAction* ExportAction() const { return m_export; }
     QMenu* SleepMenu() const { return m_sleepMenu; }
@@ -63,6 +64,7 @@ private:
 
     TfrmRadio& m_radio;
     QMenu* m_menu;
+    QAction* m_findAll;
     QAction* m_import;
     QAction* m_export;
     QMenu* m_sleepMenu;

@@ -1,5 +1,6 @@
 #include "StationListFiles.h"
 
+#include "face/ChannelListWrite.h"
 #include "face/RadioState.h"
 #include "PlatformError.h"
 #include "presets/PresetFile.h"
@@ -13,9 +14,7 @@ namespace {
 
 // A station list is a few kilobytes; anything much larger is no list.
 constexpr qint64 MaxListBytes = 1 << 20;
-constexpr int KeptChannels = 9;
 
-const QString ChannelSection = QStringLiteral("Channel");
 const QString StationSection = QStringLiteral("Station");
 
 [[noreturn]] void Unable(const char* doing, const QString& path)
@@ -54,23 +53,13 @@ QList<StationCsvProblem> ImportStationList(RadioState& state, const QString& pat
     if (!reading.problems.isEmpty())
         return reading.problems;
 
-    PresetFile::Changes changes;
-    QList<StationRow>& rows = reading.rows;
-    for (const StationRow& row : rows)
-        changes.keys.append({StationSection, QString::number(row.frequency), row.name});
-    while (rows.size() < KeptChannels)
-        rows << StationRow{static_cast<int>(rows.size()) + 1, state.BandLow, QString()};
-    PresetFile::Entries channels{{QStringLiteral("Num"), QString::number(rows.size())}};
-    for (const StationRow& row : rows)
-        channels.append({QString::number(row.channel), QString::number(row.frequency)});
-    changes.sections.append({ChannelSection, channels});
-    PresetFile(state.PresetFilePath).Write(changes);
-
-    state.ChannelCount = static_cast<int>(rows.size());
-    for (const StationRow& row : rows)
-        state.ChannelFreq[row.channel] = row.frequency;
-    state.TakeChannelSnapshot();
-    state.PresetListChanged = 1;
+    QList<int> frequencies;
+    QList<QPair<int, QString>> names;
+    for (const StationRow& row : reading.rows) {
+        frequencies << row.frequency;
+        names.append({row.frequency, row.name});
+    }
+    WriteChannelList(state, frequencies, names);
     return {};
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class FindAllStations;
 class QTimer;
 class RadioAlarm;
 class RadioMenu;
@@ -119,6 +120,11 @@ public:
     void AutoFrequency();
     void SetBarPointer();
     void tmrScanTimer();
+    // Where a running scan is: the readout and the pointer follow it.
+    void ShowScanPosition(int frequency);
+    // Once a scan has ended: the readout, the name and the pointer show the
+    // frequency tuned.
+    void ShowTunedFrequency();
     void DotDown(Qt::MouseButton button, int x, int y);
     void DotMove(int x, int y);
     void DotUp(Qt::MouseButton button, int x, int y);
@@ -180,6 +186,8 @@ public:
     // What the radio does by the clock.
     SleepTimer* Sleep() const { return m_sleep; }
     RadioAlarm* Alarm() const { return m_alarm; }
+    // Find all stations, from the menu or its key.
+    FindAllStations* FindAll() const { return m_findAll; }
 
     // What the readout and the name field show as last drawn: the digits,
     // and the name (empty when the field holds none). Screen readers say
@@ -192,8 +200,27 @@ public:
     // True from a left press on empty face until its release: a drag from
     // there moves the window.
     bool HoldingWindow() const { return m_grip != WindowGrip::None; }
-    // True while a scan command waits inside the module's AutoScan.
+    // True while a scan command waits inside the module's AutoScan, or a
+    // pass over the band holds the face.
     bool Scanning() const { return m_scanDepth > 0; }
+    // Holds the face as a running scan does, for as long as it lives: for a
+    // pass over the band, which waits in one scan after another.
+    class ScanHold {
+    public:
+        explicit ScanHold(TfrmRadio& radio) : m_depth(radio.m_scanDepth) { ++m_depth; }
+        ~ScanHold() { --m_depth; }
+        ScanHold(const ScanHold&) = delete;
+        ScanHold& operator=(const ScanHold&) = delete;
+
+    private:
+        int& m_depth;
+    };
+    // A close or power-off was asked for while a scan ran: the scan is to
+    // end so that it can be carried out.
+    bool ScanCut() const { return m_closeAfterScan || m_powerOffAfterScan; }
+    // Once the scan has ended: carries out a close or power-off asked for
+    // meanwhile, and then answers true.
+    bool CarryOutAfterScan();
 
     void setVisible(bool visible) override;
 
@@ -246,6 +273,7 @@ private:
     RadioMenu* m_menu = nullptr;
     SleepTimer* m_sleep = nullptr;
     RadioAlarm* m_alarm = nullptr;
+    FindAllStations* m_findAll = nullptr;
 
     bool m_terminateRequested = false;
     bool m_activated = false;

@@ -3,6 +3,7 @@
 #include "ChannelRows.h"
 #include "FaceChangeNotice.h"
 #include "FaceSlots.h"
+#include "findall/FindAllStations.h"
 #include "FrequencyText.h"
 #include "presets/PresetFile.h"
 #include "Regions.h"
@@ -38,17 +39,6 @@ public:
 
 private:
     RadioState& m_state;
-};
-
-class ScanDepth {
-public:
-    explicit ScanDepth(int& depth) : m_depth(depth) { ++m_depth; }
-    ~ScanDepth() { --m_depth; }
-    ScanDepth(const ScanDepth&) = delete;
-    ScanDepth& operator=(const ScanDepth&) = delete;
-
-private:
-    int& m_depth;
 };
 
 }
@@ -139,6 +129,8 @@ void TfrmRadio::ControlCommand(int slot)
         ScanCommand(slot == Slot::ScanUp ? 1 : 0);
         break;
     case Slot::Stop: {
+        // A pass over the band ends too, keeping what it found.
+        m_findAll->Stop();
         tmrScan->stop();
         m_state.Radio.AutoScan(-1);
         const int frequency = m_state.Radio.GetFrequency(0);
@@ -271,30 +263,30 @@ void TfrmRadio::ScanCommand(int direction)
     EraseStationName();
     tmrScan->start();
     {
-        ScanDepth depth(m_scanDepth);
+        ScanHold hold(*this);
         m_state.Radio.AutoScan(direction);
     }
     tmrScan->stop();
+    if (!CarryOutAfterScan())
+        ShowTunedFrequency();
+}
 
+bool TfrmRadio::CarryOutAfterScan()
+{
     // An exit or power-off asked for during the wait is carried out now
     // that the module has left AutoScan.
     if (m_closeAfterScan) {
         m_closeAfterScan = false;
         m_powerOffAfterScan = false;
         close();
-        return;
+        return true;
     }
     if (m_powerOffAfterScan) {
         m_powerOffAfterScan = false;
         PowerCommand();
-        return;
+        return true;
     }
-
-    const int frequency = m_state.Radio.GetFrequency(0);
-    if (m_state.RadioMode == 1)
-        ShowFrequency(frequency);
-    ShowStationName(frequency);
-    SetBarPointer();
+    return false;
 }
 
 void TfrmRadio::DrawChannelPage(int page)

@@ -8,6 +8,7 @@
 #include "desktop/RadioMenu.h"
 #include "FacePictures.h"
 #include "FacePlacement.h"
+#include "findall/FindAllStations.h"
 #include "Mixer.h"
 #include "ModuleLoader.h"
 #include "presets/PresetFile.h"
@@ -131,6 +132,7 @@ void TfrmRadio::BuildComponents()
     new FaceKeyboard(*this);
     m_sleep = new SleepTimer(*this);
     m_alarm = new RadioAlarm(*this);
+    m_findAll = new FindAllStations(*this);
     m_menu = new RadioMenu(*this);
     InstallFaceAccessibility();
     InstallDialogAccessibility();

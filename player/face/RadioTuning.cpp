@@ -91,10 +91,24 @@ void TfrmRadio::tmrScanTimer()
         m_state.Radio.SetFrequency(0, m_state.ScanStartFrequency);
         frequency = m_state.ScanStartFrequency;
     }
+    ShowScanPosition(frequency);
+}
+
+void TfrmRadio::ShowScanPosition(int frequency)
+{
     if (m_state.RadioMode == 1) {
         ShowFrequency(frequency);
         Image1->move(PointerLeftForFrequency(Geometry(m_state), frequency), Image1->y());
     }
+}
+
+void TfrmRadio::ShowTunedFrequency()
+{
+    const int frequency = m_state.Radio.GetFrequency(0);
+    if (m_state.RadioMode == 1)
+        ShowFrequency(frequency);
+    ShowStationName(frequency);
+    SetBarPointer();
 }
 
 void TfrmRadio::DotDown(Qt::MouseButton, int x, int)

@@ -22,4 +22,5 @@ using RecordingScanDepthFn = std::int32_t (*)();
 using RecordingSetReceptionFn = void (*)(std::int32_t signal, std::int32_t stereo, const char* stationText);
 using RecordingSetRadioTextFn = void (*)(const char* text);
 using RecordingReceptionReadsFn = std::int32_t (*)();
+using RecordingSetStationFn = void (*)(std::int32_t frequency, const char* name);
 }

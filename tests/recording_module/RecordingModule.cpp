@@ -137,6 +137,11 @@ void RecordingModule::SetRadioText(const std::string& text)
     Control<RecordingSetRadioTextFn>("RecordingModule_SetRadioText")(text.c_str());
 }
 
+void RecordingModule::SetStation(std::int32_t frequency, const std::string& name)
+{
+    Control<RecordingSetStationFn>("RecordingModule_SetStation")(frequency, name.c_str());
+}
+
 std::int32_t RecordingModule::ReceptionReads() const
 {
     return Control<RecordingReceptionReadsFn>("RecordingModule_ReceptionReads")();

@@ -101,6 +101,10 @@ public:
     void SetRadioText(const std::string& text);
     // How many reception reads the module has answered.
     std::int32_t ReceptionReads() const;
+    // A station on the band: once any is set, an unscripted scan runs until
+    // it lands on one (or is stopped), and GetStationText answers the name
+    // of the station tuned to (empty between them, or for an empty name).
+    void SetStation(std::int32_t frequency, const std::string& name);
 
 private:
     template <typename Fn>

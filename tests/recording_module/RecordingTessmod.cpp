@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct Recording {
     std::string stationText;
     std::string radioText;
     std::int32_t receptionReads = 0;
+    std::map<std::int32_t, std::string> stations;
 };
 
 Recording& State()
@@ -127,6 +129,8 @@ void RunScan(const ScanScript& script)
         MoveOneStep(state.scanDirection);
         if (ticksLeft > 0 && --ticksLeft == 0) {
             FinishScript(script);
+        } else if (state.stations.count(state.tuned) != 0) {
+            EndScan();
         }
     }
     state.waits.erase(std::find(state.waits.begin(), state.waits.end(), &wait));
@@ -189,7 +193,7 @@ RECORDED_ENTRY AutoScan(std::int32_t direction)
         return 0;
     }
 
-    ScanScript script{0, -1};
+    ScanScript script{state.stations.empty() ? 0 : -1, -1};
     if (!state.scans.empty()) {
         script = state.scans.front();
         state.scans.pop_front();
@@ -305,7 +309,12 @@ static std::int32_t CopyText(const std::string& text, char* buffer, std::int32_t
 RECORDED_ENTRY GetStationText(char* buffer, std::int32_t size)
 {
     ++State().receptionReads;
-    return CopyText(State().stationText, buffer, size);
+    const Recording& state = State();
+    if (state.stations.empty()) {
+        return CopyText(state.stationText, buffer, size);
+    }
+    const auto station = state.stations.find(state.tuned);
+    return CopyText(station != state.stations.end() ? station->second : std::string(), buffer, size);
 }
 
 RECORDED_ENTRY GetRadioText(char* buffer, std::int32_t size)
@@ -398,6 +407,11 @@ CONTROL void RecordingModule_SetReception(std::int32_t signal, std::int32_t ster
 CONTROL void RecordingModule_SetRadioText(const char* text)
 {
     State().radioText = text ? text : "";
+}
+
+CONTROL void RecordingModule_SetStation(std::int32_t frequency, const char* name)
+{
+    State().stations[frequency] = name ? name : "";
 }
 
 CONTROL std::int32_t RecordingModule_ReceptionReads()
