@@ -36,6 +36,8 @@ RadioMenu::RadioMenu(TfrmRadio& radio)
       m_alarm(m_menu->addAction(QStringLiteral("&Alarm (while Solvane runs)..."), this, &RadioMenu::EditAlarm))
 {
     m_menu->setAccessibleName(QStringLiteral("Radio menu"));
+    // The popup window is named too, for the window system's tools.
+    m_menu->setWindowTitle(m_menu->accessibleName());
     m_findAll->setShortcut(QKeySequence(Qt::Key_F));
     m_findAll->setShortcutContext(Qt::WidgetShortcut);
     m_menu->insertSeparator(m_import);

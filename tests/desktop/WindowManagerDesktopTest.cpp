@@ -1,6 +1,9 @@
 #include "DesktopSession.h"
 #include "FaceReadout.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,6 +191,56 @@ TEST_F(WindowManagerDesktop, AClickOnEmptyFaceLeavesTheWindowWhereItIs)
     EXPECT_TRUE(Followed(moved - radio, drag, lead))
         << "dragged by " << drag.x() << ", " << drag.y() << " from " << testing::PrintToString(radio)
         << ", it stands at " << testing::PrintToString(moved);
+}
+
+// The radio's menu under a real window manager: a right click on empty
+// face opens it with its corner at the pointer, one on a control does not,
+// Shift+F10 opens it under the readout, and its Export writes the list
+// where the file dialog was told.
+TEST_F(WindowManagerDesktop, MenuOpensAtThePointerOrUnderTheReadoutAndItsExportWritesTheList)
+{
+    // Channel 1 at 87.50, which StartPlayer waits to see drawn.
+    install.WritePresets("[Station]\n9640=City\n[Channel]\nNum=9\n1=8750\n2=9640\n3=8750\n4=8750\n"
+                         "5=8750\n6=8750\n7=8750\n8=8750\n9=8750\n");
+    const QPoint radio = StartPlayer();
+    ASSERT_GE(radio.x(), 0) << "the radio did not come up";
+    const QString menuTitle = QStringLiteral("Radio menu");
+    const auto menuAt = [&] { return VisibleWindowOrigin(session, menuTitle); };
+    const auto closeMenu = [&] {
+        session.XdoTool({QStringLiteral("key"), QStringLiteral("Escape")});
+        return WaitFor([&] { return menuAt().x() < 0; }, 3000);
+    };
+
+    const QPoint empty = radio + QPoint(30, 300);
+    MovePointer(empty);
+    session.XdoTool({QStringLiteral("click"), QStringLiteral("3")});
+    ASSERT_TRUE(WaitFor([&] { return menuAt().x() >= 0; }, 5000)) << "no menu on a right click on empty face";
+    EXPECT_EQ(menuAt(), empty);
+    ASSERT_TRUE(closeMenu());
+
+    MovePointer(radio + ControlPoint(QStringLiteral("RES\\MainBtn\\bu_tune_mask.bmp"), 201, 221));
+    session.XdoTool({QStringLiteral("click"), QStringLiteral("3")});
+    EXPECT_FALSE(WaitFor([&] { return menuAt().x() >= 0; }, 1000)) << "a right click on a control opened the menu";
+
+    MovePointer(QPoint(5, Screen.height() - 5));
+    session.XdoTool({QStringLiteral("key"), QStringLiteral("shift+F10")});
+    ASSERT_TRUE(WaitFor([&] { return menuAt().x() >= 0; }, 5000)) << "no menu on Shift+F10";
+    EXPECT_EQ(menuAt(), radio + QPoint(145, 140));
+
+    // E is Export's mnemonic; the file dialog takes a whole path.
+    QTemporaryDir out;
+    const QString list = QDir(out.path()).filePath(QStringLiteral("list.csv"));
+    session.XdoTool({QStringLiteral("key"), QStringLiteral("e")});
+    ASSERT_TRUE(WaitFor([&] { return VisibleWindowOrigin(session, QStringLiteral("Export Station List")).x() >= 0; },
+                        5000))
+        << "Export did not open its file dialog";
+    session.XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    session.XdoTool({QStringLiteral("type"), list});
+    session.XdoTool({QStringLiteral("key"), QStringLiteral("Return")});
+    QFile written(list);
+    ASSERT_TRUE(WaitFor([&] { return written.exists() && written.size() > 0; }, 5000)) << "no list written";
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("channel,frequency_mhz,name\r\n1,87.50,\r\n2,96.40,City\r\n"));
 }
 
 } // namespace
