@@ -6,9 +6,13 @@
 #include "face/FaceSlots.h"
 #include "face/FrequencyText.h"
 #include "face/Radio.h"
+#include "findall/FindAllStations.h"
 #include "presets/PresetFile.h"
 #include "skin/SkinImage.h"
 #include "SkinPicture.h"
+#include "timers/ClockMark.h"
+#include "timers/RadioAlarm.h"
+#include "timers/SleepTimer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -334,6 +338,106 @@ private:
     QString m_text;
 };
 
+// A mark beside the clock (the sleep timer's, the alarm's): its name and,
+// as its description, the hint it shows; hidden while the mark is not up.
+class FaceClockMark : public FacePart {
+public:
+    FaceClockMark(TfrmRadio* radio, Parent parent, std::function<const ClockMark*(const TfrmRadio&)> mark)
+        : FacePart(radio, std::move(parent)), m_mark(std::move(mark))
+    {
+    }
+
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+
+    QString text(QAccessible::Text type) const override
+    {
+        const ClockMark* mark = Shown();
+        if (!mark)
+            return {};
+        if (type == QAccessible::Name)
+            return mark->Name();
+        return type == QAccessible::Description ? mark->Hint() : QString();
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !Shown();
+        return state;
+    }
+
+    QRect rect() const override
+    {
+        const ClockMark* mark = Owner() ? m_mark(*Owner()) : nullptr;
+        return mark ? OnScreen(mark->Area()) : QRect();
+    }
+
+private:
+    const ClockMark* Shown() const
+    {
+        const ClockMark* mark = Owner() ? m_mark(*Owner()) : nullptr;
+        return mark && mark->Shown() ? mark : nullptr;
+    }
+
+    std::function<const ClockMark*(const TfrmRadio&)> m_mark;
+};
+
+// Find all stations while it runs: how far the pass over the band has gone,
+// and where it is and what it found as the description.
+class FaceFindAllProgress : public FacePart, public QAccessibleValueInterface {
+public:
+    using FacePart::FacePart;
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+    }
+
+    QAccessible::Role role() const override { return QAccessible::ProgressBar; }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (!Running())
+            return {};
+        if (type == QAccessible::Name)
+            return QStringLiteral("Finding stations");
+        if (type != QAccessible::Description)
+            return {};
+        const int found = Owner()->FindAll()->FoundCount();
+        return FrequencyText(Owner()->State().Radio.GetFrequency(0)) + QStringLiteral(" MHz, ") +
+               (found == 1 ? QStringLiteral("1 station") : QStringLiteral("%1 stations").arg(found)) +
+               QStringLiteral(" found");
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !Running();
+        state.busy = Running();
+        return state;
+    }
+
+    // Where the pointer runs along the scale.
+    QRect rect() const override
+    {
+        if (!Owner())
+            return {};
+        const RadioState& state = Owner()->State();
+        return OnScreen(QRect(QPoint(state.BarLeft, 170), QPoint(state.BarRight, 195)));
+    }
+
+    QVariant currentValue() const override { return Running() ? Owner()->FindAll()->Percent() : 0; }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    bool Running() const { return Owner() && Owner()->FindAll() && Owner()->FindAll()->Running(); }
+};
+
 // The channel rows of the page shown that hold a channel.
 class FacePresetList : public FacePart {
 public:
@@ -390,6 +494,13 @@ public:
         }
         m_readout = m_parts.Add(new FaceReadout(radio, self));
         m_parts.Add(new FacePresetList(radio, self));
+        m_parts.Add(new FaceClockMark(radio, self, [](const TfrmRadio& face) -> const ClockMark* {
+            return face.Sleep() ? face.Sleep()->Mark() : nullptr;
+        }));
+        m_parts.Add(new FaceClockMark(radio, self, [](const TfrmRadio& face) -> const ClockMark* {
+            return face.Alarm() ? face.Alarm()->Mark() : nullptr;
+        }));
+        m_progress = m_parts.Add(new FaceFindAllProgress(radio, self));
         m_notice = new FaceNotice(radio, self);
         m_parts.Add(m_notice);
         m_shown = ReadoutText(*radio);
@@ -417,6 +528,14 @@ public:
                                                             part->rect().contains(x, y))
                 return part;
         return nullptr;
+    }
+
+    // A screen reader following the pass hears how far it has gone.
+    void AnnounceProgress()
+    {
+        QAccessibleInterface* progress = QAccessible::accessibleInterface(m_progress);
+        QAccessibleValueChangeEvent changed(progress, progress->valueInterface()->currentValue());
+        QAccessible::updateAccessibility(&changed);
     }
 
 private:
@@ -454,6 +573,7 @@ private:
     PartRegister m_parts;
     QAccessible::Id m_readout = 0;
     QAccessible::Id m_knob = 0;
+    QAccessible::Id m_progress = 0;
     FaceNotice* m_notice = nullptr;
     QString m_shown;
     int m_step = 0;
@@ -483,6 +603,14 @@ void AnnounceFaceFocus(TfrmRadio& radio)
             QAccessibleEvent event(focused, QAccessible::Focus);
             QAccessible::updateAccessibility(&event);
         }
+}
+
+void AnnounceFindAllProgress(TfrmRadio& radio)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (auto* face = dynamic_cast<FaceAccessible*>(QAccessible::queryAccessibleInterface(&radio)))
+        face->AnnounceProgress();
 }
 
 void PressFaceFocus(TfrmRadio& radio)

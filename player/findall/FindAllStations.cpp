@@ -1,6 +1,7 @@
 #include "FindAllStations.h"
 
 #include "BandSearch.h"
+#include "desktop/FaceAccessible.h"
 #include "face/ChannelListWrite.h"
 #include "face/Radio.h"
 #include "FoundStationsDialog.h"
@@ -35,7 +36,10 @@ void FindAllStations::Run()
     RadioState& state = m_radio.State();
     const int listening = state.Radio.GetFrequency(0);
     BandSearch search(state.Radio, state.BandLow, state.BandHigh);
-    search.SetFollower([this](int frequency) { m_radio.ShowScanPosition(frequency); });
+    search.SetFollower([this](int frequency) {
+        m_radio.ShowScanPosition(frequency);
+        AnnounceFindAllProgress(m_radio);
+    });
     search.SetCut([this] { return m_radio.ScanCut(); });
     m_radio.EraseStationName();
     {

@@ -4,7 +4,6 @@
 #include "skin/SkinImage.h"
 
 #include <QHelpEvent>
-#include <QRect>
 #include <QToolTip>
 
 namespace {
@@ -13,8 +12,9 @@ constexpr QSize MarkSize{13, 13};
 
 }
 
-ClockMark::ClockMark(TfrmRadio& radio, QString base, QPoint at, std::function<QString()> hint)
-    : QObject(&radio), m_radio(radio), m_base(std::move(base)), m_at(at), m_hint(std::move(hint))
+ClockMark::ClockMark(TfrmRadio& radio, QString base, QPoint at, QString name, std::function<QString()> hint)
+    : QObject(&radio), m_radio(radio), m_base(std::move(base)), m_at(at), m_name(std::move(name)),
+      m_hint(std::move(hint))
 {
     m_radio.imgBackground->installEventFilter(this);
 }
@@ -29,7 +29,12 @@ void ClockMark::Draw(bool shown)
 
 QString ClockMark::HintAt(QPoint point) const
 {
-    return m_shown && QRect(m_at, MarkSize).contains(point) ? m_hint() : QString();
+    return Area().contains(point) ? Hint() : QString();
+}
+
+QRect ClockMark::Area() const
+{
+    return QRect(m_at, MarkSize);
 }
 
 bool ClockMark::eventFilter(QObject* watched, QEvent* event)

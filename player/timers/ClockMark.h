@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -15,8 +16,9 @@ class TfrmRadio;
 class ClockMark : public QObject {
 public:
     // base names the pictures "RES\MainBtn\<base>.bmp" and "<base>_none.bmp";
-    // hint gives the text shown while the mark is up.
-    ClockMark(TfrmRadio& radio, QString base, QPoint at, std::function<QString()> hint);
+    // name is what screen readers call it, hint gives the text shown while
+    // the mark is up.
+    ClockMark(TfrmRadio& radio, QString base, QPoint at, QString name, std::function<QString()> hint);
 
     // Draws the mark, or the bare panel where it goes.
     void Draw(bool shown);
@@ -25,6 +27,11 @@ public:
     bool Shown() const { return m_shown; }
     // The hint at a point of the face: empty where the mark is not up.
     QString HintAt(QPoint point) const;
+    // What screen readers call the mark and tell of it while it is up.
+    const QString& Name() const { return m_name; }
+    QString Hint() const { return m_shown ? m_hint() : QString(); }
+    // Where the mark is on the face.
+    QRect Area() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,6 +40,7 @@ private:
     TfrmRadio& m_radio;
     QString m_base;
     QPoint m_at;
+    QString m_name;
     std::function<QString()> m_hint;
     bool m_shown = false;
 };

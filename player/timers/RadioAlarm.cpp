@@ -18,7 +18,7 @@ constexpr qint64 LatestMs = RadioAlarm::LatestMinutes * 60 * 1000;
 
 RadioAlarm::RadioAlarm(TfrmRadio& radio)
     : QObject(&radio), m_radio(radio), m_timer(new QTimer(this)),
-      m_mark(new ClockMark(radio, QStringLiteral("alarm"), QPoint(336, 221), [this] {
+      m_mark(new ClockMark(radio, QStringLiteral("alarm"), QPoint(336, 221), QStringLiteral("Alarm"), [this] {
           return QStringLiteral("Alarm at %1 on channel %2")
               .arg(m_setting.time.toString(QStringLiteral("HH:mm")))
               .arg(m_setting.channel);

@@ -17,7 +17,7 @@ constexpr qint64 FadeMs = SleepTimer::FadeSeconds * 1000;
 
 SleepTimer::SleepTimer(TfrmRadio& radio)
     : QObject(&radio), m_radio(radio), m_timer(new QTimer(this)),
-      m_mark(new ClockMark(radio, QStringLiteral("sleep"), QPoint(320, 221), [this] {
+      m_mark(new ClockMark(radio, QStringLiteral("sleep"), QPoint(320, 221), QStringLiteral("Sleep timer"), [this] {
           const int minutes = MinutesLeft();
           return QStringLiteral("Sleep timer: the radio switches off in %1 %2")
               .arg(minutes)

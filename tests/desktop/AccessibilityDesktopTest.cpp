@@ -91,4 +91,18 @@ TEST_F(AccessibilityDesktop, TheDialogsShowTheirRowsButtonsAndChannel)
         << Reader({QStringLiteral("value"), QStringLiteral("Channel")}).toStdString();
 }
 
+// The sleep timer's mark beside the clock is reached by its name once it is
+// up, its hint as its description; before, no part of that name shows.
+TEST_F(AccessibilityDesktop, SleepTimerMarkIsReachedByNameWithTheMinutesLeft)
+{
+    ASSERT_TRUE(WaitFor([this] { return !Readout().isEmpty(); }, 20000)) << "the face did not appear on the bus";
+    const QStringList describe{QStringLiteral("describe"), QStringLiteral("Sleep timer")};
+    EXPECT_EQ(Reader(describe), QString());
+    ASSERT_FALSE(FocusPlayer(DesktopSession::Current()).isEmpty());
+    DesktopSession::Current().XdoTool({QStringLiteral("key"), QStringLiteral("z")});
+    EXPECT_TRUE(WaitFor(
+        [&] { return Reader(describe) == QLatin1String("Sleep timer: the radio switches off in 15 minutes"); }, 5000))
+        << Reader(describe).toStdString();
+}
+
 } // namespace

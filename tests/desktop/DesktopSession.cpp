@@ -256,6 +256,17 @@ QPoint VisibleWindowOrigin(const DesktopSession& session, const QString& title)
                                        QLatin1Char('^') + title + QLatin1Char('$')});
 }
 
+QString FocusPlayer(const DesktopSession& session)
+{
+    if (!WaitFor([&] { return PlayerWindowOrigin(session).x() >= 0; }, 10000))
+        return QString();
+    const QString window =
+        session.XdoTool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Solvane$")})
+            .section(QLatin1Char('\n'), 0, 0);
+    session.XdoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    return window;
+}
+
 QImage SkinFile(const QString& resPath)
 {
     QString path = resPath;

@@ -112,6 +112,10 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
 // xdotool by its title; (-1, -1) when it is not there.
 QPoint PlayerWindowOrigin(const DesktopSession& session);
 
+// Gives the player's window the keyboard once it is up; returns the
+// window's id, empty when it did not come up.
+QString FocusPlayer(const DesktopSession& session);
+
 // The top-left corner of a visible window with exactly this title, or
 // (-1, -1).
 QPoint VisibleWindowOrigin(const DesktopSession& session, const QString& title);

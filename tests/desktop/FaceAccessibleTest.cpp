@@ -1,9 +1,13 @@
 #include "desktop/FaceKeys.h"
 #include "face/FaceSlots.h"
 #include "face/RadioOpsFixture.h"
+#include "findall/FindAllStations.h"
+#include "timers/RadioAlarm.h"
+#include "timers/SleepTimer.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <functional>
 
@@ -283,6 +287,57 @@ TEST_F(FaceAccessibleTest, WithTheRadioOffOnlyPowerMinimiseAndExitAct)
     EXPECT_FALSE(Part(face, QAccessible::Button, QStringLiteral("Minimize"))->state().disabled);
     Press(power);
     EXPECT_EQ(state.RadioMode, 1);
+}
+
+// The marks beside the clock and find all stations' progress, which the
+// face draws as pictures, are parts of their own while they are up.
+TEST_F(FaceAccessibleTest, ClockMarksAndFindAllProgressAreNamedWhileUp)
+{
+    QAccessibleInterface* face = Face();
+    const auto description = [&](const char* name) {
+        QAccessibleInterface* part = Part(face, QAccessible::StaticText, QLatin1String(name));
+        return part && !part->state().invisible ? part->text(QAccessible::Description) : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(description("Sleep timer"), QStringLiteral("<none>"));
+    radio->Sleep()->Set(15);
+    EXPECT_EQ(description("Sleep timer"), QStringLiteral("Sleep timer: the radio switches off in 15 minutes"));
+    EXPECT_EQ(Part(face, QAccessible::StaticText, QStringLiteral("Sleep timer"))->rect(),
+              QRect(radio->mapToGlobal(QPoint(320, 221)), QSize(13, 13)));
+    radio->Sleep()->Set(0);
+    EXPECT_EQ(description("Sleep timer"), QStringLiteral("<none>"));
+    radio->Alarm()->Set({true, QTime(6, 45), 2});
+    EXPECT_EQ(description("Alarm"), QStringLiteral("Alarm at 06:45 on channel 2"));
+
+    QAccessibleInterface* progress = OfRole(face, QAccessible::ProgressBar);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->state().invisible);
+    Module().SetTickInterval(1);
+    Module().SetStation(8800, "NORTH");
+    Module().SetStation(10200, "SOUTH");
+    radio->FindAll()->SetChooser([](const QList<FoundStation>&, const QList<int>&) { return std::nullopt; });
+    QString name;
+    QString told;
+    int percent = -1;
+    bool invisible = true;
+    QTimer watch;
+    watch.setInterval(2);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const int tuned = module->TunedFrequency();
+        if (percent < 0 && tuned > 9500 && tuned < 10000) {
+            name = progress->text(QAccessible::Name);
+            told = progress->text(QAccessible::Description);
+            percent = progress->valueInterface()->currentValue().toInt();
+            invisible = progress->state().invisible;
+        }
+    });
+    watch.start();
+    radio->FindAll()->Run();
+    EXPECT_EQ(name, QStringLiteral("Finding stations"));
+    EXPECT_TRUE(told.endsWith(QStringLiteral(" MHz, 1 station found"))) << told.toStdString();
+    EXPECT_GT(percent, 0);
+    EXPECT_LT(percent, 100);
+    EXPECT_FALSE(invisible);
+    EXPECT_TRUE(progress->state().invisible) << "gone once the pass has ended";
 }
 
 } // namespace

@@ -10,6 +10,8 @@ the accessibility bus of the session named by DBUS_SESSION_BUS_ADDRESS.
   FaceOverAtspi.py items WINDOW   prints the items of the list in the shown
                                   window (frame or dialog) of that name, one a
                                   line
+  FaceOverAtspi.py describe NAME  prints the description of the part of that
+                                  name that is showing
 
 Exits with 2 when the window or the part is not (yet) on the bus, 3 when the
 button has no press action."""
@@ -90,6 +92,13 @@ def main():
             return 2
         for index in range(listed.childCount):
             print(listed.getChildAtIndex(index).name)
+        return 0
+    if command == "describe" and len(sys.argv) == 3:
+        part = find(lambda part: part is not None and part.name == sys.argv[2]
+                    and part.getState().contains(pyatspi.STATE_SHOWING))
+        if part is None:
+            return 2
+        print(part.description)
         return 0
     print(__doc__, file=sys.stderr)
     return 1

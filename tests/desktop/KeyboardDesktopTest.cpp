@@ -13,18 +13,6 @@ int LastChannel(const QByteArray& presets)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-// The player's window, given the keyboard.
-QString FocusPlayer(const DesktopSession& session)
-{
-    if (!WaitFor([&] { return PlayerWindowOrigin(session).x() >= 0; }, 10000))
-        return QString();
-    const QString window =
-        session.XdoTool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Solvane$")})
-            .section(QLatin1Char('\n'), 0, 0);
-    session.XdoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    return window;
-}
-
 // A dialog of the title stands on the screen, painted: its button at the
 // place shows.
 bool DialogShown(const DesktopSession& session, const QString& title, const QString& button, QPoint place)
