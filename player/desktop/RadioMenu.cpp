@@ -33,7 +33,7 @@ RadioMenu::RadioMenu(TfrmRadio& radio)
       m_import(m_menu->addAction(QStringLiteral("&Import Station List..."), this, &RadioMenu::ImportStationList)),
       m_export(m_menu->addAction(QStringLiteral("&Export Station List..."), this, &RadioMenu::ExportStationList)),
       m_sleepMenu(m_menu->addMenu(QStringLiteral("&Sleep Timer"))), m_sleepChoices(new QActionGroup(this)),
-      m_alarm(m_menu->addAction(QStringLiteral("&Alarm (while Solvane runs)..."), this, &RadioMenu::EditAlarm))
+      m_alarm(m_menu->addAction(QStringLiteral("A&larm (while Solvane runs)..."), this, &RadioMenu::EditAlarm))
 {
     m_menu->setAccessibleName(QStringLiteral("Radio menu"));
     // The popup window is named too, for the window system's tools.
