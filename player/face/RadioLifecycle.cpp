@@ -71,7 +71,15 @@ TfrmRadio::TfrmRadio(RadioState& state, RadioServices services, QWidget* parent)
     FormCreate();
 }
 
-TfrmRadio::~TfrmRadio() = default;
+TfrmRadio::~TfrmRadio()
+{
+    // The face's helpers watch its pictures and reach into the face from
+    // their filters and destructors. Left to QWidget's destructor they would
+    // go, and see their last events, after the face's own members ended; one
+    // at a time, as a child may take others with it.
+    while (!children().isEmpty())
+        delete children().constFirst();
+}
 
 void TfrmRadio::SetDialogs(TfrmStore* store, TfrmEdit* edit)
 {

@@ -73,7 +73,7 @@ long FakeRadioDevice::Read(int descriptor, void* buffer, std::size_t size, int& 
         }
     }
     const std::size_t count = std::min(blocks.size(), size / sizeof(v4l2_rds_data));
-    std::memcpy(buffer, blocks.data(), count * sizeof(v4l2_rds_data));
+    std::copy_n(blocks.begin(), count, static_cast<v4l2_rds_data*>(buffer));
     return static_cast<long>(count * sizeof(v4l2_rds_data));
 }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -55,7 +55,10 @@ TEST_P(RdsGroupFilterTest, PassesWholeGroupsOfTheRadiosTypesOnly)
     }
     const RdsBlocks expected = GetParam().passed();
     ASSERT_EQ(passed.size(), expected.size());
-    EXPECT_EQ(std::memcmp(passed.data(), expected.data(), passed.size() * sizeof(v4l2_rds_data)), 0);
+    const auto same = [](const v4l2_rds_data& a, const v4l2_rds_data& b) {
+        return a.lsb == b.lsb && a.msb == b.msb && a.block == b.block;
+    };
+    EXPECT_TRUE(std::equal(passed.begin(), passed.end(), expected.begin(), same));
 }
 
 const RdsBlocks Name = RdsGroup(Pi, 0, false, 1, 0xe201, 0x4c56);
