@@ -41,5 +41,14 @@ bool ResolveRadioEntryPoints(ModuleHandle module, RadioEntryPoints& entries)
     Resolve(module, "GetSignal", entries.GetSignal);
     Resolve(module, "GetStationText", entries.GetStationText);
     Resolve(module, "GetRadioText", entries.GetRadioText);
+    // Recording is one feature: half of it would start what cannot be
+    // stopped or watched.
+    if (!Resolve(module, "StartRecording", entries.StartRecording)
+        || !Resolve(module, "StopRecording", entries.StopRecording)
+        || !Resolve(module, "GetRecording", entries.GetRecording)) {
+        entries.StartRecording = nullptr;
+        entries.StopRecording = nullptr;
+        entries.GetRecording = nullptr;
+    }
     return complete;
 }

@@ -37,6 +37,21 @@ using GetRadioModuleFn = std::int32_t(SOLVANE_STDCALL*)();
 using GetSignalFn = std::int32_t(SOLVANE_STDCALL*)();
 using GetStationTextFn = std::int32_t(SOLVANE_STDCALL*)(char* buffer, std::int32_t size);
 using GetRadioTextFn = std::int32_t(SOLVANE_STDCALL*)(char* buffer, std::int32_t size);
+
+// Optional entry points for recording what the tuner plays, all three or
+// none. StartRecording records to a new file at path (UTF-8; an existing
+// file is never overwritten) tagged with title (the module picks one where
+// it is null or empty), and answers 1 once it records, 0 where the tuner's
+// sound does not pass through the module, or the negative errno value where
+// the file cannot be made. StopRecording ends it, the file closed whole: 1,
+// or 0 when none ran. GetRecording answers 2 while a recording runs, 1 when
+// one can be started, 0 when none can; it writes the seconds recorded and
+// the bytes written (null addresses skipped), and into message, once, why
+// a recording ended by itself (a full disk), as GetStationText writes.
+using StartRecordingFn = std::int32_t(SOLVANE_STDCALL*)(const char* path, const char* title);
+using StopRecordingFn = std::int32_t(SOLVANE_STDCALL*)();
+using GetRecordingFn = std::int32_t(SOLVANE_STDCALL*)(std::int32_t* seconds, std::int32_t* bytes, char* message,
+                                                      std::int32_t size);
 }
 
 // One entry point of the module. Calling one the module lacks does nothing
@@ -85,11 +100,15 @@ struct RadioEntryPoints {
     EntryPoint<GetSignalFn> GetSignal;
     EntryPoint<GetStationTextFn> GetStationText;
     EntryPoint<GetRadioTextFn> GetRadioText;
+    EntryPoint<StartRecordingFn> StartRecording;
+    EntryPoint<StopRecordingFn> StopRecording;
+    EntryPoint<GetRecordingFn> GetRecording;
 };
 
 // Looks the 15 entry points up by name, in the module's documented order,
-// then the optional GetSignal, GetStationText and GetRadioText. Returns true
-// when every required one was found (CPUTemp, GetVolume, GetSignal,
-// GetStationText and GetRadioText are optional).
+// then the optional GetSignal, GetStationText and GetRadioText and the
+// recording ones. Returns true when every required one was found (CPUTemp,
+// GetVolume and those after the 15 are optional). A module that lacks one
+// of the three recording entry points gets none of them.
 using ModuleHandle = void*;
 bool ResolveRadioEntryPoints(ModuleHandle module, RadioEntryPoints& entries);

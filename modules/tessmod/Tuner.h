@@ -41,6 +41,9 @@ public:
     virtual std::string RadioText() { return {}; }
     // Ends a running scan, switches the tuner off and releases what it holds.
     virtual std::int32_t CloseRadio() = 0;
+    // Whether the tuner's sound passes through the module, where it can
+    // be recorded.
+    virtual bool HasSound() const = 0;
     // Which kind of tuner this is: 1 simulated, 2 a V4L2 radio receiver,
     // 3 an RTL-SDR dongle.
     virtual std::int32_t Kind() const = 0;

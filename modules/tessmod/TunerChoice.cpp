@@ -18,7 +18,7 @@ constexpr const char* RtlSdrName = "rtlsdr";
 constexpr const char* RtlTcpPrefix = "rtl_tcp:";
 constexpr const char* RtlTcpPort = "1234";
 
-std::unique_ptr<Tuner> MakeSdrTuner(std::unique_ptr<IqSource> source, const TunerSettings& settings)
+std::unique_ptr<Tuner> MakeSdrTuner(std::unique_ptr<IqSource> source, const TunerSettings& settings, SoundTap* tap)
 {
     const BandRegion region = ChosenRegion(settings);
     ReceiverSettings receiver;
@@ -28,7 +28,7 @@ std::unique_ptr<Tuner> MakeSdrTuner(std::unique_ptr<IqSource> source, const Tune
     receiver.ppm = settings.ppm;
     receiver.sampleRate = settings.sampleRate;
     return std::make_unique<SdrTuner>(
-        std::make_unique<SdrReceiver>(std::move(source), MakeAlsaSoundOutput(settings.output), receiver),
+        std::make_unique<SdrReceiver>(std::move(source), MakeAlsaSoundOutput(settings.output), receiver, tap),
         region);
 }
 
@@ -110,16 +110,17 @@ std::string ChosenCaptureDevice(const TunerSettings& settings, const std::string
     return CaptureDeviceOfRadio(node);
 }
 
-std::unique_ptr<Tuner> MakeTuner(const TunerSettings& settings, DeviceIo& io, const std::string& folder)
+std::unique_ptr<Tuner> MakeTuner(const TunerSettings& settings, DeviceIo& io, const std::string& folder,
+                                 SoundTap* tap)
 {
     if (std::unique_ptr<IqSource> source = ChosenSdrSource(settings.tuner))
-        return MakeSdrTuner(std::move(source), settings);
+        return MakeSdrTuner(std::move(source), settings, tap);
     const std::string node = ChosenRadioNode(settings, io, folder);
     if (node.empty() && settings.tuner.empty()) {
         auto dongle = std::make_unique<RtlSdrSource>(std::string());
         if (dongle->Open()) {
             dongle->Close();
-            return MakeSdrTuner(std::move(dongle), settings);
+            return MakeSdrTuner(std::move(dongle), settings, tap);
         }
         if (const std::optional<UnopenedRadio> unopened = FirstUnopenedRadio(io, folder))
             std::fprintf(stderr, "Tessmod: %s\n", UnopenedRadioNotice(*unopened).c_str());
@@ -128,5 +129,5 @@ std::unique_ptr<Tuner> MakeTuner(const TunerSettings& settings, DeviceIo& io, co
         return MakeSimulatedTuner();
     const std::string capture = ChosenCaptureDevice(settings, node);
     return std::make_unique<V4l2Tuner>(io, node, ChosenRegion(settings),
-                                       capture.empty() ? nullptr : MakeAlsaSoundLoop(capture, settings.output));
+                                       capture.empty() ? nullptr : MakeAlsaSoundLoop(capture, settings.output, tap));
 }

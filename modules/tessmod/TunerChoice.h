@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/SoundTap.h"
 #include "Tuner.h"
 #include "sdr/IqSource.h"
 #include "TunerSettings.h"
@@ -38,5 +39,7 @@ std::unique_ptr<IqSource> ChosenSdrSource(const std::string& tuner);
 // The module's tuner under the settings. A node that is named but cannot be
 // opened still gives a V4L2 tuner, which answers HaveRadio with 0. When no
 // radio is named and one is there that does not open, the simulated tuner
-// plays and one line on standard error says why.
-std::unique_ptr<Tuner> MakeTuner(const TunerSettings& settings, DeviceIo& io, const std::string& folder = "/dev");
+// plays and one line on standard error says why. The tuner's sound, where
+// it passes through the module, is also fed to the tap.
+std::unique_ptr<Tuner> MakeTuner(const TunerSettings& settings, DeviceIo& io, const std::string& folder = "/dev",
+                                 SoundTap* tap = nullptr);

@@ -65,6 +65,7 @@ const EntrySlot EntrySlots[] = {
     ENTRY_SLOT(HaveRadio, true),   ENTRY_SLOT(ReadPIC, true),    ENTRY_SLOT(WritePIC, true),
     ENTRY_SLOT(GetStereo, true),   ENTRY_SLOT(CloseRadio, true), ENTRY_SLOT(GetRadioModule, true),
     ENTRY_SLOT(GetSignal, false),  ENTRY_SLOT(GetStationText, false), ENTRY_SLOT(GetRadioText, false),
+    ENTRY_SLOT(StartRecording, false), ENTRY_SLOT(StopRecording, false), ENTRY_SLOT(GetRecording, false),
 };
 
 TEST_F(ModuleLoaderTest, LoadsStandInByWindowsNameFromProgramFolderAndResolvesAllEntryPoints)

@@ -23,4 +23,5 @@ using RecordingSetReceptionFn = void (*)(std::int32_t signal, std::int32_t stere
 using RecordingSetRadioTextFn = void (*)(const char* text);
 using RecordingReceptionReadsFn = std::int32_t (*)();
 using RecordingSetStationFn = void (*)(std::int32_t frequency, const char* name);
+using RecordingSetRecordingFn = void (*)(std::int32_t state, std::int32_t startAnswer, const char* message);
 }

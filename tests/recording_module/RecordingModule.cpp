@@ -146,3 +146,8 @@ std::int32_t RecordingModule::ReceptionReads() const
 {
     return Control<RecordingReceptionReadsFn>("RecordingModule_ReceptionReads")();
 }
+
+void RecordingModule::SetRecording(std::int32_t state, std::int32_t startAnswer, const std::string& message)
+{
+    Control<RecordingSetRecordingFn>("RecordingModule_SetRecording")(state, startAnswer, message.c_str());
+}

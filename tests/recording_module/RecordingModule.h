@@ -29,7 +29,9 @@
 // slots 1 to 9 keep what SetFrequency stores (0 before); AutoScan returns at
 // once without moving; GetSignal, GetStereo and GetStationText answer what
 // SetReception set (0, 0 and no text at first); every other entry point
-// answers 0 (SetLocation 1).
+// answers 0 (SetLocation 1). StartRecording and StopRecording are logged
+// with their arguments and switch what GetRecording answers between 2 and 1;
+// GetRecording is not logged.
 //
 // A scripted scan waits while pumping the Qt event loop, so the program's
 // timers (tmrScan) and mouse events are handled inside the call. Every tick
@@ -105,6 +107,10 @@ public:
     // it lands on one (or is stopped), and GetStationText answers the name
     // of the station tuned to (empty between them, or for an empty name).
     void SetStation(std::int32_t frequency, const std::string& name);
+    // What GetRecording answers (2 recording, 1 idle, 0 cannot record; 1
+    // at first), what StartRecording answers (1 at first: it then records)
+    // and the message the next GetRecording hands out once.
+    void SetRecording(std::int32_t state, std::int32_t startAnswer = 1, const std::string& message = {});
 
 private:
     template <typename Fn>

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,6 +50,9 @@ struct Recording {
     std::string radioText;
     std::int32_t receptionReads = 0;
     std::map<std::int32_t, std::string> stations;
+    std::int32_t recordingState = 1;
+    std::int32_t startAnswer = 1;
+    std::string recordingMessage;
 };
 
 Recording& State()
@@ -323,6 +327,35 @@ RECORDED_ENTRY GetRadioText(char* buffer, std::int32_t size)
     return CopyText(State().radioText, buffer, size);
 }
 
+// Logged with the path and title: "StartRecording(/a/b.opus, Name)".
+RECORDED_ENTRY StartRecording(const char* path, const char* title)
+{
+    Log(std::string("StartRecording(") + (path ? path : "") + ", " + (title ? title : "") + ")");
+    if (State().startAnswer == 1)
+        State().recordingState = 2;
+    return State().startAnswer;
+}
+
+RECORDED_ENTRY StopRecording()
+{
+    Record("StopRecording", {});
+    const bool running = State().recordingState == 2;
+    if (running)
+        State().recordingState = 1;
+    return running ? 1 : 0;
+}
+
+// Polled while a recording runs: not logged.
+RECORDED_ENTRY GetRecording(std::int32_t* seconds, std::int32_t* bytes, char* message, std::int32_t size)
+{
+    if (seconds)
+        *seconds = 0;
+    if (bytes)
+        *bytes = 0;
+    CopyText(std::exchange(State().recordingMessage, {}), message, size);
+    return State().recordingState;
+}
+
 CONTROL void RecordingModule_Reset()
 {
     Recording& state = State();
@@ -412,6 +445,13 @@ CONTROL void RecordingModule_SetRadioText(const char* text)
 CONTROL void RecordingModule_SetStation(std::int32_t frequency, const char* name)
 {
     State().stations[frequency] = name ? name : "";
+}
+
+CONTROL void RecordingModule_SetRecording(std::int32_t state, std::int32_t startAnswer, const char* message)
+{
+    State().recordingState = state;
+    State().startAnswer = startAnswer;
+    State().recordingMessage = message ? message : "";
 }
 
 CONTROL std::int32_t RecordingModule_ReceptionReads()

@@ -94,6 +94,24 @@ TEST(SoundPumpTest, UnderrunIsFilledWithSilenceBeforeThePeriodIsPlayedAgain)
               Joined({Samples(1, Period / 2), Samples(0, Period), Samples(1, Period / 2), Samples(2, Period)}));
 }
 
+// The recording gets what was captured, before any conversion, and the
+// output gets it too.
+TEST(SoundPumpTest, FeedsTheTapWhatItCaptures)
+{
+    ScriptedStream capture({Period, -EPIPE, Period});
+    ScriptedStream playback({Period, Period});
+    SoundTap tap(16);
+    tap.Open();
+    SoundPump pump(capture, playback, Period, Channels, nullptr, &tap);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(pump.MoveOnePeriod());
+    std::vector<std::int16_t> taken(16 * Channels);
+    ASSERT_EQ(tap.Take(taken.data(), 16), 2 * Period);
+    taken.resize(2 * Period * Channels);
+    EXPECT_EQ(taken, Joined({Samples(1, Period), Samples(2, Period)}));
+    EXPECT_EQ(playback.m_seen, taken);
+}
+
 TEST(SoundPumpTest, DeviceThatWentAwayEndsTheLoop)
 {
     ScriptedStream goneCapture({-ENODEV});

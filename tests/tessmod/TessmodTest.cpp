@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -427,6 +428,23 @@ TEST_F(TessmodModuleTest, GivesTheStationsSignalAndNameIntoTheCallersBuffer)
     EXPECT_EQ(m_entries.GetSignal(), 0);
     EXPECT_EQ(m_entries.GetStationText(text, sizeof text), 0);
     EXPECT_STREQ(text, "");
+    m_entries.SetMode(0);
+}
+
+// The simulated tuner makes no sound: the recording entry points are there
+// and say so, and nothing is written.
+TEST_F(TessmodModuleTest, SimulatedTunerHasNothingToRecord)
+{
+    m_entries.SetMode(1);
+    ASSERT_TRUE(m_entries.StartRecording && m_entries.StopRecording && m_entries.GetRecording);
+    std::int32_t seconds = -1;
+    std::int32_t bytes = -1;
+    char message[32] = "garbage";
+    EXPECT_EQ(m_entries.GetRecording(&seconds, &bytes, message, sizeof message), 0);
+    const auto path = std::filesystem::temp_directory_path() / "TessmodNothingToRecord.opus";
+    EXPECT_EQ(m_entries.StartRecording(path.c_str(), "Name"), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(m_entries.StopRecording(), 0);
     m_entries.SetMode(0);
 }
 

@@ -42,13 +42,15 @@ bool Clipped(const std::uint8_t* bytes, std::size_t count)
 }
 
 SdrReceiver::SdrReceiver(std::unique_ptr<IqSource> source, std::unique_ptr<SoundOutput> output,
-                         ReceiverSettings settings)
-    : m_source(std::move(source)), m_output(std::move(output)), m_settings(settings),
+                         ReceiverSettings settings, SoundTap* tap)
+    : m_source(std::move(source)), m_output(std::move(output)), m_settings(settings), m_tap(tap),
       m_channel(settings.sampleRate, settings.offsetHz), m_stereoDecoder(settings.deemphasisSeconds),
       m_spectrum(settings.sampleRate)
 {
     m_source->SetSampleRate(settings.sampleRate);
     m_source->SetPpm(settings.ppm);
+    if (m_tap)
+        m_tap->SetRate(StereoDecoder::OutputRate);
 }
 
 SdrReceiver::~SdrReceiver()
@@ -257,8 +259,11 @@ void SdrReceiver::Listen()
         m_rds.insert(m_rds.end(), blocks.begin(), blocks.end());
     }
 
-    if (!m_frames.empty())
-        m_output->Play(m_frames.data(), m_frames.size() / 2);
+    if (m_frames.empty())
+        return;
+    if (m_tap)
+        m_tap->Feed(m_frames.data(), m_frames.size() / 2);
+    m_output->Play(m_frames.data(), m_frames.size() / 2);
 }
 
 void SdrReceiver::Measure()

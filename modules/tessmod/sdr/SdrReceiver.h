@@ -6,6 +6,7 @@
 #include "sdr/RdsDemodulator.h"
 #include "sdr/SpanSpectrum.h"
 #include "sdr/StereoDecoder.h"
+#include "sound/SoundTap.h"
 #include "sound/SoundOutput.h"
 
 #include <atomic>
@@ -42,7 +43,9 @@ struct SurveyReading {
 // (only Stop waits for the stream to end, which it does at once).
 class SdrReceiver {
 public:
-    SdrReceiver(std::unique_ptr<IqSource> source, std::unique_ptr<SoundOutput> output, ReceiverSettings settings);
+    // What the receiver plays is also fed to the tap, where there is one.
+    SdrReceiver(std::unique_ptr<IqSource> source, std::unique_ptr<SoundOutput> output, ReceiverSettings settings,
+                SoundTap* tap = nullptr);
     ~SdrReceiver();
 
     // Opens the source and closes it again: whether it is there.
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<IqSource> m_source;
     std::unique_ptr<SoundOutput> m_output;
     ReceiverSettings m_settings;
+    SoundTap* m_tap;
 
     std::thread m_thread;
     std::atomic<bool> m_running{false};

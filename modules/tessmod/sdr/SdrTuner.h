@@ -48,6 +48,7 @@ public:
     std::string StationText() override;
     std::string RadioText() override;
     std::int32_t CloseRadio() override;
+    bool HasSound() const override { return true; }
     std::int32_t Kind() const override { return 3; }
 
     bool Scanning() const { return m_scanning; }

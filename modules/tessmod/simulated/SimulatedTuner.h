@@ -68,6 +68,7 @@ public:
     // Ends a running scan and switches the tuner off; slots and the tuned
     // frequency stay.
     std::int32_t CloseRadio() override;
+    bool HasSound() const override { return false; }
     std::int32_t Kind() const override { return 1; }
 
     bool Scanning() const;

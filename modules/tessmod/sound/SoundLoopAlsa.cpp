@@ -105,8 +105,8 @@ std::unique_ptr<AlsaStream> OpenStream(const std::string& name, bool capture, un
 
 class AlsaSoundLoop : public SoundPath {
 public:
-    AlsaSoundLoop(std::string captureDevice, std::string outputDevice)
-        : m_captureDevice(std::move(captureDevice)), m_outputDevice(std::move(outputDevice))
+    AlsaSoundLoop(std::string captureDevice, std::string outputDevice, SoundTap* tap)
+        : m_captureDevice(std::move(captureDevice)), m_outputDevice(std::move(outputDevice)), m_tap(tap)
     {
     }
     ~AlsaSoundLoop() override { Stop(); }
@@ -147,8 +147,10 @@ private:
             std::optional<RateConverter> converter;
             if (playbackRate != captureRate)
                 converter.emplace(captureRate, playbackRate, Channels);
+            if (m_tap)
+                m_tap->SetRate(captureRate);
             SoundPump pump(*capture, *playback, std::size_t{captureRate} * PeriodUs / 1'000'000, Channels,
-                           converter ? &*converter : nullptr);
+                           converter ? &*converter : nullptr, m_tap);
             while (!m_stop && pump.MoveOnePeriod()) {
             }
         }
@@ -157,6 +159,7 @@ private:
 
     std::string m_captureDevice;
     std::string m_outputDevice;
+    SoundTap* m_tap;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
@@ -164,8 +167,9 @@ private:
 
 }
 
-std::unique_ptr<SoundPath> MakeAlsaSoundLoop(const std::string& captureDevice, const std::string& outputDevice)
+std::unique_ptr<SoundPath> MakeAlsaSoundLoop(const std::string& captureDevice, const std::string& outputDevice,
+                                             SoundTap* tap)
 {
     snd_lib_error_set_handler(SilentAlsaErrors);
-    return std::make_unique<AlsaSoundLoop>(captureDevice, outputDevice);
+    return std::make_unique<AlsaSoundLoop>(captureDevice, outputDevice, tap);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound/SoundTap.h"
+
 #include <memory>
 #include <string>
 
@@ -14,5 +16,7 @@ public:
 };
 
 // Plays the ALSA capture device (for example "plughw:CARD=Radio,DEV=0") to
-// the ALSA output device (normally "default").
-std::unique_ptr<SoundPath> MakeAlsaSoundLoop(const std::string& captureDevice, const std::string& outputDevice);
+// the ALSA output device (normally "default"), feeding what it captures to
+// the tap where there is one.
+std::unique_ptr<SoundPath> MakeAlsaSoundLoop(const std::string& captureDevice, const std::string& outputDevice,
+                                             SoundTap* tap = nullptr);

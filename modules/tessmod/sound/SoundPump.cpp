@@ -4,11 +4,11 @@
 #include <cmath>
 
 SoundPump::SoundPump(PcmStream& capture, PcmStream& playback, std::size_t periodFrames, unsigned channels,
-                     RateConverter* converter)
+                     RateConverter* converter, SoundTap* tap)
     : m_capture(capture), m_playback(playback), m_periodFrames(periodFrames),
       m_playbackPeriodFrames(converter ? static_cast<std::size_t>(std::lround(periodFrames * converter->Ratio()))
                                        : periodFrames),
-      m_channels(channels), m_converter(converter), m_buffer(periodFrames * channels)
+      m_channels(channels), m_converter(converter), m_tap(tap), m_buffer(periodFrames * channels)
 {
 }
 
@@ -20,6 +20,8 @@ bool SoundPump::MoveOnePeriod()
             ++m_overruns;
         return m_capture.Recover(static_cast<int>(got)) == 0;
     }
+    if (m_tap)
+        m_tap->Feed(m_buffer.data(), static_cast<std::size_t>(got));
     if (!m_converter)
         return Play(m_buffer.data(), static_cast<std::size_t>(got));
     m_converter->Convert(m_buffer.data(), static_cast<std::size_t>(got), m_converted);

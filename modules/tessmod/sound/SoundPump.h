@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RateConverter.h"
+#include "sound/SoundTap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,11 +26,12 @@ public:
 // loses that period's sound and goes on; after an underrun the output is
 // first given a period of silence, so it does not run dry again at once.
 // Any other error, or a stream that takes no frames, ends the copying.
+// What is captured is also fed to the tap, where there is one.
 class SoundPump {
 public:
-    // periodFrames counts capture frames; converter may be null.
+    // periodFrames counts capture frames; converter and tap may be null.
     SoundPump(PcmStream& capture, PcmStream& playback, std::size_t periodFrames, unsigned channels,
-              RateConverter* converter = nullptr);
+              RateConverter* converter = nullptr, SoundTap* tap = nullptr);
 
     // Moves one period; false once the loop has to end.
     bool MoveOnePeriod();
@@ -46,6 +48,7 @@ private:
     std::size_t m_playbackPeriodFrames;
     unsigned m_channels;
     RateConverter* m_converter;
+    SoundTap* m_tap;
     std::vector<std::int16_t> m_buffer;
     std::vector<std::int16_t> m_converted;
     unsigned m_overruns = 0;

@@ -70,6 +70,7 @@ public:
     std::string StationText() override;
     std::string RadioText() override;
     std::int32_t CloseRadio() override;
+    bool HasSound() const override { return m_sound != nullptr; }
     std::int32_t Kind() const override { return 2; }
 
     bool Scanning() const { return m_scanning; }
