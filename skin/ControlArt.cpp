@@ -416,6 +416,10 @@ QImage ClockMarkPicture(const QImage& face, QPoint at, ClockMark mark)
         QPainterPath bite;
         bite.addEllipse(QRectF(5, -0.5, 9, 9));
         p.drawPath(moon.subtracted(bite));
+    } else if (mark == ClockMark::Record) {
+        // A tape recorder's red recording lamp.
+        p.setBrush(QColor(214, 40, 40));
+        p.drawEllipse(QRectF(2, 2, 9, 9));
     } else {
         // A bell with its clapper.
         QPainterPath bell;

@@ -39,10 +39,10 @@ QImage PageArrow(const QImage& face, QPoint at, Glyph glyph, Look look);
 // The stereo lamp beside the clock; it has no looks of its own.
 QImage StereoLamp(const QImage& face, QPoint at, bool lit);
 
-// The marks right of the clock that tell a sleep timer runs or an alarm is
-// set, lit like the stereo lamp; a place without its mark shows the bare
-// panel.
-enum class ClockMark { Sleep, Alarm };
+// The marks right of the clock that tell a sleep timer runs, an alarm is
+// set or a recording runs, lit like the stereo lamp; a place without its
+// mark shows the bare panel.
+enum class ClockMark { Sleep, Alarm, Record };
 inline constexpr QSize ClockMarkSize{13, 13};
 QImage ClockMarkPicture(const QImage& face, QPoint at, ClockMark mark);
 

@@ -203,7 +203,9 @@ SkinSet DrawSkin()
         const char* base;
         QPoint at;
         ClockMark mark;
-    } clockMarks[] = {{"sleep", {320, 221}, ClockMark::Sleep}, {"alarm", {336, 221}, ClockMark::Alarm}};
+    } clockMarks[] = {{"sleep", {320, 221}, ClockMark::Sleep},
+                      {"alarm", {336, 221}, ClockMark::Alarm},
+                      {"record", {352, 221}, ClockMark::Record}};
     for (const auto& [base, at, mark] : clockMarks) {
         set.files[std::string("MainBtn/") + base + ".bmp"] = ClockMarkPicture(lit, at, mark);
         set.files[std::string("MainBtn/") + base + "_none.bmp"] =

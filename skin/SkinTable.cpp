@@ -71,12 +71,14 @@ constexpr std::array Files = {
     SkinFile{"MainBtn/bu_6.bmp", 24, 16, K::Opaque, "", "stereo lamp at (293, 234), lit"},
     SkinFile{"MainBtn/bu_6_mono.bmp", 24, 16, K::Opaque, "", "stereo lamp at (293, 234), dark: mono"},
 
-    // Right of the clock: the sleep timer's mark at (320, 221) and the
-    // alarm's at (336, 221), on either face.
+    // Right of the clock: the sleep timer's mark at (320, 221), the alarm's
+    // at (336, 221) and the recording lamp at (352, 221), on either face.
     SkinFile{"MainBtn/sleep.bmp", 13, 13, K::Opaque, "", "sleep timer running"},
     SkinFile{"MainBtn/sleep_none.bmp", 13, 13, K::Opaque, "", "no sleep timer: the bare panel"},
     SkinFile{"MainBtn/alarm.bmp", 13, 13, K::Opaque, "", "alarm set"},
     SkinFile{"MainBtn/alarm_none.bmp", 13, 13, K::Opaque, "", "no alarm: the bare panel"},
+    SkinFile{"MainBtn/record.bmp", 13, 13, K::Opaque, "", "recording"},
+    SkinFile{"MainBtn/record_none.bmp", 13, 13, K::Opaque, "", "no recording: the bare panel"},
 
     // The signal meter at (64, 120): none, then 1 to 5 bars.
     SkinFile{"MainBtn/signal_0.bmp", 34, 20, K::Opaque, "", "signal meter, no signal"},
@@ -243,6 +245,7 @@ constexpr std::array Places = {
     FacePlace{"clock", 254, 223, 54, SmallH, false, "", ""},
     FacePlace{"sleep timer mark", 320, 221, 13, 13, false, "", "MainBtn/sleep_none.bmp"},
     FacePlace{"alarm mark", 336, 221, 13, 13, false, "", "MainBtn/alarm_none.bmp"},
+    FacePlace{"recording lamp", 352, 221, 13, 13, false, "", "MainBtn/record_none.bmp"},
     // The pointer's travel over every band (top 164, left 69 to 274) and the
     // scale labels below the line (from x 68 to 303).
     FacePlace{"frequency scale", 68, 164, 236, 34, false, "", ""},

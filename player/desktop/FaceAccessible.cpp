@@ -12,6 +12,7 @@
 #include "SkinPicture.h"
 #include "timers/ClockMark.h"
 #include "timers/RadioAlarm.h"
+#include "timers/RadioRecording.h"
 #include "timers/SleepTimer.h"
 
 #include <QAccessible>
@@ -499,6 +500,9 @@ public:
         }));
         m_parts.Add(new FaceClockMark(radio, self, [](const TfrmRadio& face) -> const ClockMark* {
             return face.Alarm() ? face.Alarm()->Mark() : nullptr;
+        }));
+        m_parts.Add(new FaceClockMark(radio, self, [](const TfrmRadio& face) -> const ClockMark* {
+            return face.Recording() ? face.Recording()->Mark() : nullptr;
         }));
         m_progress = m_parts.Add(new FaceFindAllProgress(radio, self));
         m_notice = new FaceNotice(radio, self);

@@ -6,6 +6,7 @@
 #include "findall/FindAllStations.h"
 #include "RadioMenu.h"
 #include "skin/SkinImage.h"
+#include "timers/RadioRecording.h"
 #include "timers/SleepTimer.h"
 
 #include <QKeyEvent>
@@ -64,6 +65,9 @@ bool FaceKeyboard::eventFilter(QObject* watched, QEvent* event)
         break;
     case FaceKeyAction::FindAll:
         m_radio.FindAll()->Start();
+        break;
+    case FaceKeyAction::Record:
+        m_radio.Recording()->Toggle();
         break;
     case FaceKeyAction::FocusNext:
     case FaceKeyAction::FocusPrevious: {

@@ -18,6 +18,7 @@ enum class FaceKeyAction {
     SleepTimer,  // the sleep timer's next choice, as a radio's sleep button
     Alarm,       // the alarm's dialog
     FindAll,     // find all stations
+    Record,      // starts a recording, or ends the one running
     FocusNext,   // the next control of the walk a screen reader follows
     FocusPrevious,
     PressFocus,  // the control the walk has reached

@@ -8,6 +8,9 @@
 #include "StationListFiles.h"
 #include "timers/AlarmDialog.h"
 #include "timers/RadioAlarm.h"
+#include "timers/RadioRecording.h"
+#include "timers/RecordingTimer.h"
+#include "timers/ScheduleDialog.h"
 #include "timers/SleepTimer.h"
 
 #include <QActionGroup>
@@ -33,13 +36,18 @@ RadioMenu::RadioMenu(TfrmRadio& radio)
       m_import(m_menu->addAction(QStringLiteral("&Import Station List..."), this, &RadioMenu::ImportStationList)),
       m_export(m_menu->addAction(QStringLiteral("&Export Station List..."), this, &RadioMenu::ExportStationList)),
       m_sleepMenu(m_menu->addMenu(QStringLiteral("&Sleep Timer"))), m_sleepChoices(new QActionGroup(this)),
-      m_alarm(m_menu->addAction(QStringLiteral("A&larm (while Solvane runs)..."), this, &RadioMenu::EditAlarm))
+      m_alarm(m_menu->addAction(QStringLiteral("A&larm (while Solvane runs)..."), this, &RadioMenu::EditAlarm)),
+      m_record(m_menu->addAction(QStringLiteral("&Record"), this, [this] { m_radio.Recording()->Toggle(); })),
+      m_schedule(m_menu->addAction(QStringLiteral("Recording Sc&hedule (while Solvane runs)..."), this,
+                                   &RadioMenu::EditSchedule))
 {
     m_menu->setAccessibleName(QStringLiteral("Radio menu"));
     // The popup window is named too, for the window system's tools.
     m_menu->setWindowTitle(m_menu->accessibleName());
     m_findAll->setShortcut(QKeySequence(Qt::Key_F));
     m_findAll->setShortcutContext(Qt::WidgetShortcut);
+    m_record->setShortcut(QKeySequence(Qt::Key_R));
+    m_record->setShortcutContext(Qt::WidgetShortcut);
     m_menu->insertSeparator(m_import);
     m_menu->insertSeparator(m_sleepMenu->menuAction());
     for (int minutes : QList<int>{0} + SleepTimer::Choices()) {
@@ -86,6 +94,14 @@ void RadioMenu::UpdateActions()
                               ? QStringLiteral("&Sleep Timer")
                               : QStringLiteral("&Sleep Timer (%1 min left)").arg(sleep.MinutesLeft()));
     m_alarm->setEnabled(!m_radio.Scanning());
+    // A module that cannot record, a radio that is off or a scan leave
+    // nothing to record.
+    const RadioRecording& recording = *m_radio.Recording();
+    m_record->setEnabled(recording.Running() || recording.CanStart());
+    m_record->setText(recording.Running() ? QStringLiteral("Stop &Recording (%1)").arg(recording.Elapsed())
+                                          : QStringLiteral("&Record"));
+    // A module that cannot record has nothing to schedule.
+    m_schedule->setEnabled(static_cast<bool>(m_radio.State().Radio.GetRecording) && !m_radio.Scanning());
 }
 
 void RadioMenu::PopupAt(const QPoint& globalPoint)
@@ -146,6 +162,29 @@ void RadioMenu::ExportStationList()
         return;
     try {
         ::ExportStationList(m_radio.State(), path);
+    } catch (const PlatformError& error) {
+        Tell(QString::fromStdString(error.what()), true);
+    }
+}
+
+void RadioMenu::EditSchedule()
+{
+    UpdateActions();
+    if (!m_schedule->isEnabled())
+        return;
+    const RecordingSchedule current = m_radio.RecordingClock()->Schedule();
+    std::optional<RecordingSchedule> chosen;
+    if (m_chooseSchedule) {
+        chosen = m_chooseSchedule(current);
+    } else {
+        ScheduleDialog dialog(current, m_radio.State(), &m_radio);
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.Schedule();
+    }
+    if (!chosen)
+        return;
+    try {
+        m_radio.RecordingClock()->Set(*chosen);
     } catch (const PlatformError& error) {
         Tell(QString::fromStdString(error.what()), true);
     }

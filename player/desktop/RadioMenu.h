@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "timers/AlarmSetting.h"
+#include "timers/RecordingSchedule.h"
 
 #include <functional>
 #include <optional>
@@ -15,8 +16,8 @@ class QMenu;
 class TfrmRadio;
 
 // The radio's own menu, for what the face has no control for: find all
-// stations, the station list in and out of files, the sleep timer, the alarm, the key list and
-// About. It opens on a right
+// stations, the station list in and out of files, the sleep timer, the
+// alarm, recording, the key list and About. It opens on a right
 // click where the face has no control, and from the keyboard (the Menu key,
 // Shift+F10) under the readout. A command that cannot act now is shown
 // disabled.
@@ -35,6 +36,9 @@ public:
     // The radio asks with its alarm dialog; tests answer without one.
     using AlarmChooser = std::function<std::optional<AlarmSetting>(const AlarmSetting& current)>;
     void SetAlarmChooser(AlarmChooser chooser) { m_chooseAlarm = std::move(chooser); }
+    // Asks the user for the recording schedule; nothing when they cancelled.
+    using ScheduleChooser = std::function<std::optional<RecordingSchedule>(const RecordingSchedule& current)>;
+    void SetScheduleChooser(ScheduleChooser chooser) { m_chooseSchedule = std::move(chooser); }
 
     // Opens the menu at a point of the screen, or under the readout.
     void PopupAt(const QPoint& globalPoint);
@@ -44,6 +48,7 @@ public:
     void ImportStationList();
     void ExportStationList();
     void EditAlarm();
+    void EditSchedule();
     void ShowKeys();
     void ShowAbout();
 
@@ -53,6 +58,8 @@ public:
     QAction* ExportAction() const { return m_export; }
     QMenu* SleepMenu() const { return m_sleepMenu; }
     QAction* AlarmAction() const { return m_alarm; }
+    QAction* RecordAction() const { return m_record; }
+    QAction* ScheduleAction() const { return m_schedule; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +77,9 @@ private:
     QMenu* m_sleepMenu;
     QActionGroup* m_sleepChoices;
     QAction* m_alarm;
+    QAction* m_record;
+    QAction* m_schedule;
     FileChooser m_chooseFile;
     AlarmChooser m_chooseAlarm;
+    ScheduleChooser m_chooseSchedule;
 };

@@ -13,6 +13,8 @@
 class FindAllStations;
 class QTimer;
 class RadioAlarm;
+class RadioRecording;
+class RecordingTimer;
 class RadioMenu;
 class SkinImage;
 class SleepTimer;
@@ -188,6 +190,8 @@ public:
     RadioAlarm* Alarm() const { return m_alarm; }
     // Find all stations, from the menu or its key.
     FindAllStations* FindAll() const { return m_findAll; }
+    RadioRecording* Recording() const { return m_recording; }
+    RecordingTimer* RecordingClock() const { return m_recordingClock; }
 
     // What the readout and the name field show as last drawn: the digits,
     // and the name (empty when the field holds none). Screen readers say
@@ -204,10 +208,11 @@ public:
     // pass over the band holds the face.
     bool Scanning() const { return m_scanDepth > 0; }
     // Holds the face as a running scan does, for as long as it lives: for a
-    // pass over the band, which waits in one scan after another.
+    // pass over the band, which waits in one scan after another. A
+    // recording ends as the hold begins.
     class ScanHold {
     public:
-        explicit ScanHold(TfrmRadio& radio) : m_depth(radio.m_scanDepth) { ++m_depth; }
+        explicit ScanHold(TfrmRadio& radio);
         ~ScanHold() { --m_depth; }
         ScanHold(const ScanHold&) = delete;
         ScanHold& operator=(const ScanHold&) = delete;
@@ -274,6 +279,8 @@ private:
     SleepTimer* m_sleep = nullptr;
     RadioAlarm* m_alarm = nullptr;
     FindAllStations* m_findAll = nullptr;
+    RadioRecording* m_recording = nullptr;
+    RecordingTimer* m_recordingClock = nullptr;
 
     bool m_terminateRequested = false;
     bool m_activated = false;

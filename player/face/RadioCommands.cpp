@@ -9,6 +9,7 @@
 #include "Regions.h"
 #include "skin/SkinImage.h"
 #include "timers/RadioAlarm.h"
+#include "timers/RadioRecording.h"
 #include "timers/SleepTimer.h"
 
 #include <QTimer>
@@ -230,6 +231,7 @@ void TfrmRadio::PowerOff()
     tmrTime->stop();
     m_sleep->Stop();
     m_alarm->Stop();
+    m_recording->Stop();
     m_nameFieldOpen = false;
     m_receivedNameShown.clear();
     // The lit face shows the lamp lit at the next power-on.
@@ -246,6 +248,14 @@ void TfrmRadio::PowerOff()
     MixerControl(6, 1);
     MixerControl(8, 1);
     m_alarm->FaceRedrawn();
+}
+
+TfrmRadio::ScanHold::ScanHold(TfrmRadio& radio) : m_depth(radio.m_scanDepth)
+{
+    // The tuner leaves the station: a recording would go on with the noise
+    // between stations, even of a pass that comes back where it began.
+    radio.m_recording->Stop();
+    ++m_depth;
 }
 
 void TfrmRadio::ScanCommand(int direction)
@@ -326,6 +336,8 @@ void TfrmRadio::EraseStationName()
 
 void TfrmRadio::ShowStationName(int frequency)
 {
+    // Every tune ends here, with the station now tuned.
+    m_recording->Tuned(frequency);
     const PresetFile presets(m_state.PresetFilePath);
     const QString name =
         presets.ReadString(QStringLiteral("Station"), QString::number(frequency), QString());

@@ -15,6 +15,8 @@
 #include "skin/SkinImage.h"
 #include "SkinPicture.h"
 #include "timers/RadioAlarm.h"
+#include "timers/RadioRecording.h"
+#include "timers/RecordingTimer.h"
 #include "timers/SleepTimer.h"
 
 #include <QApplication>
@@ -141,6 +143,8 @@ void TfrmRadio::BuildComponents()
     m_sleep = new SleepTimer(*this);
     m_alarm = new RadioAlarm(*this);
     m_findAll = new FindAllStations(*this);
+    m_recording = new RadioRecording(*this);
+    m_recordingClock = new RecordingTimer(*this);
     m_menu = new RadioMenu(*this);
     InstallFaceAccessibility();
     InstallDialogAccessibility();
@@ -252,6 +256,7 @@ void TfrmRadio::FormShow()
     m_state.RadioMode = 1;
     m_state.Radio.SetMode(m_state.RadioMode);
     m_alarm->Read();
+    m_recordingClock->Read();
     RestoreRadioState();
 }
 
@@ -315,6 +320,9 @@ void TfrmRadio::FormClose()
     // A fade or a rise under way leaves the volume where the user set it.
     m_sleep->Stop();
     m_alarm->End();
+    m_recordingClock->End();
+    // The file is closed whole before the tuner and its sound go.
+    m_recording->Stop();
 
     int result = 0;
     CallAcpiMethod(OutputMethod, 1, result);

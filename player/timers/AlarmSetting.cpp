@@ -14,7 +14,9 @@ const QString TimeKey = QStringLiteral("Time");
 const QString ChannelKey = QStringLiteral("Channel");
 const QString OnKey = QStringLiteral("On");
 
-std::optional<QTime> TimeFrom(const QString& text)
+} // namespace
+
+std::optional<QTime> PresetTime(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
     const QRegularExpressionMatch match = form.match(text);
@@ -24,21 +26,19 @@ std::optional<QTime> TimeFrom(const QString& text)
     return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
 }
 
-std::optional<int> IntegerFrom(const QString& text, int low, int high)
+std::optional<int> PresetInteger(const QString& text, int low, int high)
 {
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
 }
 
-} // namespace
-
 AlarmSetting ReadAlarmSetting(const PresetFile& presets)
 {
-    const std::optional<QTime> time = TimeFrom(presets.ReadString(Section, TimeKey, QString()));
+    const std::optional<QTime> time = PresetTime(presets.ReadString(Section, TimeKey, QString()));
     const std::optional<int> channel =
-        IntegerFrom(presets.ReadString(Section, ChannelKey, QString()), 1, RadioState::MaxChannels);
-    const std::optional<int> on = IntegerFrom(presets.ReadString(Section, OnKey, QString()), 0, 1);
+        PresetInteger(presets.ReadString(Section, ChannelKey, QString()), 1, RadioState::MaxChannels);
+    const std::optional<int> on = PresetInteger(presets.ReadString(Section, OnKey, QString()), 0, 1);
     if (!time || !channel || !on)
         return {};
     return {*on == 1, *time, *channel};

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 #include <QTime>
+
+#include <optional>
 
 class PresetFile;
 
@@ -22,6 +25,11 @@ struct AlarmSetting {
 };
 
 AlarmSetting ReadAlarmSetting(const PresetFile& presets);
+// The preset file's forms for what the clock does: a time "HH:mm" (one
+// digit of hours allowed), a decimal integer within its bounds; nothing for
+// anything else.
+std::optional<QTime> PresetTime(const QString& text);
+std::optional<int> PresetInteger(const QString& text, int low, int high);
 // One atomic write of the three keys; the file's other keys and sections
 // stay. Throws PlatformError when the file cannot be written.
 void WriteAlarmSetting(PresetFile& presets, const AlarmSetting& setting);

@@ -141,6 +141,7 @@ TEST(FaceKeyHelp, ListsEveryCommandWithItsKeys)
           "Exit: Ctrl+Q, Alt+F4", "This help: F1",
           "Sleep timer: off, 15, 30, 45, 60, 90 minutes, off: Z", "Alarm: A",
           "Find all stations (Stop or Esc ends the search): F",
+          "Record the station / stop recording: R",
           "Next / previous control: Tab / Shift+Tab", "Press that control: Space", "In the station list:",
           "Select the channel above / below: Up / Down", "Previous / next page: PgUp / PgDown", "Add a channel: Ins",
           "Edit the selected channel: F2", "Delete the selected channel: Del", "Save / Cancel: Enter / Esc",

@@ -316,6 +316,7 @@ TEST_F(SkinTest, UnlitFaceShowsTheWindowButtonsTheOffMuteAndTheBareClockMarks)
         {"MainBtn/bu_5a_off.bmp", {258, 242}},
         {"MainBtn/sleep_none.bmp", {320, 221}},
         {"MainBtn/alarm_none.bmp", {336, 221}},
+        {"MainBtn/record_none.bmp", {352, 221}},
     };
     for (const auto& [path, at] : shown) {
         const QImage& picture = Picture(path);
