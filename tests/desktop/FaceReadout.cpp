@@ -56,6 +56,26 @@ QString Readout(const QImage& screen, QPoint origin)
     return text;
 }
 
+int MeterBars(const QImage& screen, QPoint origin)
+{
+    for (int bars = 0; bars <= 5; ++bars) {
+        const QImage meter = Skin(QStringLiteral("RES\\MainBtn\\signal_%1.bmp").arg(bars));
+        if (Compare(screen, meter, origin + QPoint(64, 120)).Exact())
+            return bars;
+    }
+    return -1;
+}
+
+QString StereoLamp(const QImage& screen, QPoint origin)
+{
+    const QPoint at = origin + QPoint(293, 234);
+    if (Compare(screen, Skin(QStringLiteral("RES\\MainBtn\\bu_6.bmp")), at).Exact())
+        return QStringLiteral("stereo");
+    if (Compare(screen, Skin(QStringLiteral("RES\\MainBtn\\bu_6_mono.bmp")), at).Exact())
+        return QStringLiteral("mono");
+    return {};
+}
+
 int PointerLeft(const QImage& screen, QPoint origin)
 {
     const QImage pointer = PointerPicture();

@@ -5,7 +5,7 @@
 #include <QString>
 
 // What the face on the screen shows, read back from its pixels: the large
-// readout and the scale's pointer. origin is the window's top-left corner
+// readout, the scale's pointer, the signal meter and the stereo lamp. origin is the window's top-left corner
 // on the screen.
 
 // A picture of the built skin ("RES\\..."), as the screen shows its pixels.
@@ -25,6 +25,13 @@ Match Compare(const QImage& screen, const QImage& picture, QPoint at, bool keyed
 // The text of the large readout ("96.40"); a cell no glyph matches adds
 // nothing.
 QString Readout(const QImage& screen, QPoint origin);
+
+// The bars the signal meter shows (0 to 5); -1 when it shows none of its
+// pictures.
+int MeterBars(const QImage& screen, QPoint origin);
+
+// "stereo" or "mono" as the lamp shows; empty when it shows neither.
+QString StereoLamp(const QImage& screen, QPoint origin);
 
 // Left of the pointer on the face, -1 when it is nowhere on the scale.
 int PointerLeft(const QImage& screen, QPoint origin);
