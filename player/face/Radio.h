@@ -241,6 +241,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Construct();
+    void EndHelpers();
     void BuildComponents();
     void BuildRegions();
     void BindRegionLibrary();

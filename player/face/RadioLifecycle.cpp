@@ -41,6 +41,18 @@ TfrmRadio::TfrmRadio(RadioState& state, RadioServices services, QWidget* parent)
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - ClientWidth) / 2, area.y() + (area.height() - ClientHeight) / 2);
     }
+    try {
+        Construct();
+    } catch (...) {
+        // A face that cannot be built is not destroyed as a face: its
+        // helpers are ended here, as the destructor would.
+        EndHelpers();
+        throw;
+    }
+}
+
+void TfrmRadio::Construct()
+{
     BuildComponents();
 
     m_state.AppDir = m_services.AppDir;
@@ -74,6 +86,11 @@ TfrmRadio::TfrmRadio(RadioState& state, RadioServices services, QWidget* parent)
 }
 
 TfrmRadio::~TfrmRadio()
+{
+    EndHelpers();
+}
+
+void TfrmRadio::EndHelpers()
 {
     // The face's helpers watch its pictures and reach into the face from
     // their filters and destructors. Left to QWidget's destructor they would

@@ -1,3 +1,4 @@
+#include "LateEndings.h"
 #include "RadioOpsFixture.h"
 
 #include "PlatformError.h"
@@ -120,24 +121,16 @@ TEST_F(RadioLifecycle, RefusedLastChannelWriteIsShownOnceTheTunerIsOffAndAllRele
 }
 
 // The face's helpers (its menu, the marks beside the clock) watch its
-// picture and reach into the face from there; each must be gone while the
-// face is still whole, not left to QWidget's destructor, by when the face's
+// picture and reach into the face from there; each must end while the face
+// is still whole, not be left to QWidget's destructor, by when the face's
 // own members have already ended.
 TEST_F(RadioLifecycle, EverythingTheFaceHoldsEndsWhileTheFaceIsWhole)
 {
-    TfrmRadio& face = CreateShown();
-    std::vector<QString> endedLate;
-    for (QObject* child : face.children()) {
-        const QString name = QString::fromLatin1(child->metaObject()->className());
-        QObject::connect(child, &QObject::destroyed, [&face, &endedLate, name] {
-            if (!qobject_cast<TfrmRadio*>(static_cast<QObject*>(&face)))
-                endedLate.push_back(name);
-        });
-    }
+    LateEndings endings;
+    CreateShown();
     Close();
     radio.reset();
-    EXPECT_TRUE(endedLate.empty()) << endedLate.front().toStdString() << " and " << endedLate.size() - 1
-                                   << " more ended after the face";
+    EXPECT_EQ(endings.Late(), 0) << "children ended after the face";
 }
 
 TEST_F(RadioLifecycle, StandsAHundredPixelsAboveTheCentreAndStaysThere)

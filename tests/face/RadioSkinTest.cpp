@@ -1,3 +1,4 @@
+#include "LateEndings.h"
 #include "RadioOpsFixture.h"
 
 #include "face/ChannelRows.h"
@@ -310,9 +311,12 @@ QImage MaskPicture(const HostileMask& row)
 
 class RadioWindowShape : public RadioOpsFixture, public ::testing::WithParamInterface<HostileMask> {};
 
+// The face that could not be built ends its helpers while it is still a
+// face, as its destructor would.
 TEST_P(RadioWindowShape, AMaskNoFaceCouldNeedIsRefusedNamingTheFile)
 {
     replacedSkinFiles["mask.bmp"] = MaskPicture(GetParam());
+    LateEndings endings;
     try {
         Create();
         ADD_FAILURE() << "the mask was taken";
@@ -320,6 +324,7 @@ TEST_P(RadioWindowShape, AMaskNoFaceCouldNeedIsRefusedNamingTheFile)
         EXPECT_EQ(std::string(error.what()),
                   "Cannot use picture " + AppDir().toStdString() + "RES/mask.bmp as the window's shape");
     }
+    EXPECT_EQ(endings.Late(), 0) << "children ended after the face";
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, RadioWindowShape,
