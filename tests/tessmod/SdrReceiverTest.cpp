@@ -98,6 +98,64 @@ private:
     std::atomic<bool> m_cancel{false};
 };
 
+// A dongle whose reader fell behind: it takes its samples at the rate, and
+// after the first fifth of a second they arrive 300 ms after they were
+// taken. Each sample is of the centre the dongle was tuned to when it was
+// taken: the first recording before the first retune, the second after.
+class LateSource : public IqSource {
+public:
+    LateSource(std::vector<std::uint8_t> before, std::vector<std::uint8_t> after)
+        : m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+
+    bool Open() override { return true; }
+    void Close() override {}
+    bool IsOpen() const override { return true; }
+    void SetCenter(std::uint32_t) override
+    {
+        if (m_streaming && m_retunedAt == NotYet)
+            m_retunedAt = static_cast<std::size_t>(Seconds(Clock::now() - m_start) * Rate);
+    }
+    void SetSampleRate(std::uint32_t) override {}
+    void SetPpm(int) override {}
+    std::string Error() const override { return {}; }
+    void Cancel() override { m_cancel = true; }
+
+    bool Stream(const Sink& sink) override
+    {
+        constexpr std::size_t Chunk = 8192;
+        std::vector<std::uint8_t> bytes(2 * Chunk);
+        m_start = Clock::now();
+        m_streaming = true;
+        for (std::size_t first = 0; !m_cancel; first += Chunk) {
+            const double taken = static_cast<double>(first + Chunk) / Rate;
+            std::this_thread::sleep_until(m_start + Duration(taken + (taken > 0.2 ? 0.3 : 0)));
+            for (std::size_t n = first; n < first + Chunk; ++n) {
+                const std::vector<std::uint8_t>& from = n < m_retunedAt ? m_before : m_after;
+                const std::size_t at = 2 * n % from.size();
+                bytes[2 * (n - first)] = from[at];
+                bytes[2 * (n - first) + 1] = from[at + 1];
+            }
+            sink(bytes.data(), bytes.size());
+        }
+        return true;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    using Duration = std::chrono::duration<double>;
+    static constexpr std::size_t NotYet = ~std::size_t(0);
+    static double Seconds(Clock::duration span) { return std::chrono::duration<double>(span).count(); }
+
+    std::vector<std::uint8_t> m_before;
+    std::vector<std::uint8_t> m_after;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_streaming{false};
+    std::atomic<std::size_t> m_retunedAt{NotYet};
+    Clock::time_point m_start;
+};
+
 struct Sound {
     std::vector<double> left;
     std::vector<double> right;
@@ -249,6 +307,31 @@ TEST_F(SdrReceiverTest, StopEndsTheStreamAndALostSourceComesBackOnRetry)
     while (m_output->Frames() < before + 4800 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
     EXPECT_GE(m_output->Frames(), before + 4800);
+}
+
+// A reader behind its stream still has samples of the old frequency to come
+// after a retune: a look at the new span sees the station there, not the
+// noise the dongle heard before.
+TEST(SdrReceiverBehindTest, ALookAtANewSpanSkipsWhatWasTakenBeforeTheRetune)
+{
+    std::mt19937 random(2);
+    std::normal_distribution<double> noise(0, 8);
+    std::vector<std::uint8_t> quiet(2 * Rate / 4);
+    for (std::uint8_t& byte : quiet)
+        byte = static_cast<std::uint8_t>(std::clamp(std::lround(127.5 + noise(random)), 0l, 255l));
+    SdrReceiver receiver(std::make_unique<LateSource>(std::move(quiet), Broadcast({0.5, 0.5, 1000, true, 0.01}, 0.25)),
+                         std::make_unique<CapturedSound>(), ReceiverSettings{});
+    receiver.Start();
+    std::this_thread::sleep_for(600ms);
+
+    const auto center = static_cast<std::uint32_t>(StationHz - Offset);
+    receiver.Survey(center, {static_cast<std::uint32_t>(StationHz)});
+    SurveyReading reading;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!receiver.TakeSurvey(reading) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(reading.snrDb.size(), 1u);
+    EXPECT_GE(reading.snrDb[0], 30);
 }
 
 }

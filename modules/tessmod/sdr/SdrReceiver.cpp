@@ -7,8 +7,12 @@
 namespace {
 
 // After a retune the dongle's synthesiser settles and an rtl_tcp server
-// still sends what it had: 25 ms are not listened to.
+// still sends what it had: 25 ms are not listened to, after whatever the
+// stream still held from before the retune.
 constexpr double SettleSeconds = 0.025;
+// How far a dongle's crystal may run slow, in parts, for the stream's
+// clock to follow it.
+constexpr double SlowestCrystal = 500e-6;
 // The spectrum is taken over 8 ms in every 100 ms while listening, and over
 // 16 ms when looking at a span.
 constexpr unsigned ListenFrames = 8;
@@ -102,6 +106,7 @@ void SdrReceiver::Run()
     bool kept = true;
     if (opened && !m_stopping) {
         m_seenGeneration = ~0u;
+        m_streamSamples = 0;
         kept = m_source->Stream([this](const std::uint8_t* bytes, std::size_t count) { Receive(bytes, count); });
     }
     m_output->Close();
@@ -115,6 +120,7 @@ void SdrReceiver::Run()
 void SdrReceiver::Tune(std::uint32_t stationHz)
 {
     std::lock_guard guard(m_requestLock);
+    m_requestTime = std::chrono::steady_clock::now();
     m_surveyRequested = false;
     m_surveyCenter = static_cast<std::uint32_t>(stationHz - m_settings.offsetHz);
     m_source->SetCenter(m_surveyCenter);
@@ -126,6 +132,7 @@ void SdrReceiver::Tune(std::uint32_t stationHz)
 void SdrReceiver::Survey(std::uint32_t centerHz, std::vector<std::uint32_t> channelsHz)
 {
     std::lock_guard guard(m_requestLock);
+    m_requestTime = std::chrono::steady_clock::now();
     m_surveyRequested = true;
     m_surveyCenter = centerHz;
     m_surveyChannels = std::move(channelsHz);
@@ -153,8 +160,10 @@ std::vector<v4l2_rds_data> SdrReceiver::TakeRdsBlocks()
 
 void SdrReceiver::Receive(const std::uint8_t* bytes, std::size_t count)
 {
+    FollowStreamClock(count / 2);
     if (m_generation != m_seenGeneration)
         BeginGeneration();
+    m_streamSamples += count / 2;
     IqFromBytes(bytes, count, m_samples);
     const std::size_t skipped = std::min(m_settleSamples, m_samples.size());
     m_settleSamples -= skipped;
@@ -167,16 +176,35 @@ void SdrReceiver::Receive(const std::uint8_t* bytes, std::size_t count)
         Listen();
 }
 
+// A dongle takes its samples at its rate and they arrive no earlier than
+// taken: the earliest arrival of the stream's samples so far tells, at the
+// latest, when its first one was taken (allowing for a slow crystal).
+void SdrReceiver::FollowStreamClock(std::size_t samples)
+{
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double rate = m_settings.sampleRate;
+    const double start = now - static_cast<double>(m_streamSamples + samples) / rate;
+    m_streamStart = m_streamSamples == 0
+        ? start
+        : std::min(m_streamStart + SlowestCrystal * static_cast<double>(samples) / rate, start);
+}
+
 void SdrReceiver::BeginGeneration()
 {
+    double requested = 0;
     {
         std::lock_guard guard(m_requestLock);
         m_seenGeneration = m_generation;
         m_surveying = m_surveyRequested;
         m_center = m_surveyCenter;
         m_channels = m_surveyChannels;
+        requested = std::chrono::duration<double>(m_requestTime.time_since_epoch()).count();
     }
-    m_settleSamples = static_cast<std::size_t>(SettleSeconds * m_settings.sampleRate);
+    // The samples taken before the request, which a reader behind its
+    // stream has yet to come, are of the old frequency.
+    const double takenBefore = (requested - m_streamStart) * m_settings.sampleRate;
+    const double stale = std::max(0.0, takenBefore - static_cast<double>(m_streamSamples));
+    m_settleSamples = static_cast<std::size_t>(stale + SettleSeconds * m_settings.sampleRate);
     m_sinceSpectrum = 0;
     m_clippedSamples = 0;
     m_spectrum.Clear();

@@ -10,6 +10,7 @@
 #include "sound/SoundOutput.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -81,6 +82,7 @@ public:
 private:
     void Run();
     void Receive(const std::uint8_t* bytes, std::size_t count);
+    void FollowStreamClock(std::size_t samples);
     void BeginGeneration();
     void Listen();
     void Look(bool clipped);
@@ -99,12 +101,18 @@ private:
     // What the caller asked for; a new generation resets the chain.
     std::mutex m_requestLock;
     std::atomic<unsigned> m_generation{0};
+    std::chrono::steady_clock::time_point m_requestTime;
     bool m_surveyRequested = false;
     std::uint32_t m_surveyCenter = 0;
     std::vector<std::uint32_t> m_surveyChannels;
 
     // The chain's state, on the receiver's thread.
     unsigned m_seenGeneration = ~0u;
+    // Samples of this stream so far, and when its first one was taken at
+    // the latest, in seconds of the steady clock: a stream read late still
+    // holds samples taken before a retune.
+    std::uint64_t m_streamSamples = 0;
+    double m_streamStart = 0;
     bool m_surveying = false;
     std::vector<std::uint32_t> m_channels;
     std::uint32_t m_center = 0;
