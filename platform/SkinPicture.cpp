@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -30,10 +31,17 @@ QImage LoadSkinPicture(const QString& appDir, const QString& resPath)
         bytes = file.readAll();
     QImage picture = DecodePlainBmp(bytes);
     if (picture.isNull()) {
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer);
-        if (!reader.read(&picture))
-            throw PlatformError("Cannot read picture " + path.toStdString());
+        // Read as its name says first: guessing the kind from the bytes
+        // loads every picture plugin Qt has, to ask each one.
+        QBuffer named(&bytes);
+        QImageReader byName(&named, QFileInfo(path).suffix().toLatin1());
+        byName.setAutoDetectImageFormat(false);
+        if (!byName.read(&picture)) {
+            QBuffer buffer(&bytes);
+            QImageReader reader(&buffer);
+            if (!reader.read(&picture))
+                throw PlatformError("Cannot read picture " + path.toStdString());
+        }
     }
     // One pixel format for every skin picture, so the key colour compares
     // the same way whether the file was a palette BMP, 24-bit BMP or JPEG.

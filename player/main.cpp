@@ -11,6 +11,7 @@
 #include "Mixer.h"
 #include "presets/FileSystemCalls.h"
 #include "presets/PresetLocation.h"
+#include "session/FontWarmUp.h"
 #include "session/SessionEnd.h"
 #include "session/SessionEvents.h"
 #include "session/SolvaneApplication.h"
@@ -33,6 +34,9 @@ int main(int argc, char* argv[])
     const SingleInstanceClaim claim = ClaimSingleInstance("SolvaneMutex");
     if (claim.result == SingleInstanceClaim::Result::HeldElsewhere)
         return 0;
+    // Read while the libraries load and the face is built: the face's first
+    // text needs it.
+    FontWarmUp fonts;
 
     // The program ignores its command line: Qt is shown none of it, so not
     // even its own options (-geometry, -platform, -style, ...) act.
@@ -95,6 +99,7 @@ int main(int argc, char* argv[])
 
         QObject::connect(&session, &SessionEvents::Resumed, &frmRadio, [&frmRadio] { frmRadio.ResumeFromSuspend(); });
 
+        fonts.Finish();
         frmRadio.show();
         // An error of the first show waits for its OK before the event loop
         // runs; a session that ended meanwhile has closed the radio already.

@@ -76,6 +76,21 @@ TEST_F(SkinPictureTest, ReadsBmpAndJpeg)
     EXPECT_EQ(LoadSkinPicture(AppDir(), "RES\\face.jpg").size(), picture.size());
 }
 
+// A picture is first read as the kind its name says; one whose name says
+// another kind still reads by what its bytes are.
+TEST_F(SkinPictureTest, ReadsAPictureWhoseNameSaysAnotherKind)
+{
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 40, 90));
+    ASSERT_TRUE(picture.save(m_appDir.path() + "/RES/png_named.jpg", "PNG"));
+    ASSERT_TRUE(picture.save(m_appDir.path() + "/RES/jpeg_named.bmp", "JPEG"));
+    ASSERT_TRUE(picture.save(m_appDir.path() + "/RES/no_kind", "PNG"));
+
+    EXPECT_EQ(LoadSkinPicture(AppDir(), "RES\\png_named.jpg"), picture);
+    EXPECT_EQ(LoadSkinPicture(AppDir(), "RES\\jpeg_named.bmp").size(), picture.size());
+    EXPECT_EQ(LoadSkinPicture(AppDir(), "RES\\no_kind"), picture);
+}
+
 TEST_F(SkinPictureTest, MissingFileThrowsNamingFullPath)
 {
     ExpectUnreadable("RES\\MainBtn\\missing.bmp");
