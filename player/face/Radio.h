@@ -8,7 +8,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class FindAllStations;
 class QTimer;
@@ -311,4 +313,22 @@ private:
     QString m_readoutShown;
     QString m_nameShown;
     bool m_stereoShown = true;
+    // What the last move drew over (a row, a control, or the empty face as
+    // -1) and what the face was once it had: while the face is still that,
+    // a move over the same place would draw the same pixels again.
+    struct MoveLook {
+        int target;
+        bool pressed;
+        std::uint64_t changeCount;
+        int radioMode;
+        int audioOutput;
+        int muteOn;
+        bool stereo;
+        int channelPage;
+        bool operator==(const MoveLook&) const = default;
+    };
+    MoveLook CurrentMoveLook(int target, bool pressed) const;
+    bool MoveLookShown(int target, bool pressed) const;
+    void NoteMoveLook(int target, bool pressed);
+    std::optional<MoveLook> m_moveLook;
 };

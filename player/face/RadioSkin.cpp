@@ -28,6 +28,10 @@ QString MainButton(const QString& base, const char* look)
 constexpr int SixthButton = -1;
 constexpr int NoNeighbour = -2;
 
+// What a move draws over, besides the control slots.
+constexpr int EmptyFaceTarget = -1;
+constexpr int RowTarget = 100;
+
 struct Neighbours {
     int first;
     int second;
@@ -212,11 +216,19 @@ void TfrmRadio::imgBackgroundMouseMove(int x, int y)
 {
     if (HoldingWindow())
         return;
+    // A move within the place the last one drew, with nothing on the face
+    // changed since, would draw the same pixels again and ask the system
+    // about each of their files (sixteen over the empty face), at every
+    // move.
     for (int row = 0; row < RadioState::RowCount; ++row) {
         if (InChannelRowArea(row, x, y) && RowLive(row)) {
-            DrawRowLook(row, m_state.ChannelPressed[row] ? "channel_d.bmp" : "channel_o.bmp");
+            const bool pressed = m_state.ChannelPressed[row] != 0;
+            if (MoveLookShown(RowTarget + row, pressed))
+                return;
+            DrawRowLook(row, pressed ? "channel_d.bmp" : "channel_o.bmp");
             m_state.ChannelHover[row] = 1;
             RestoreChannelRows(row + 1);
+            NoteMoveLook(RowTarget + row, pressed);
             return;
         }
     }
@@ -224,6 +236,9 @@ void TfrmRadio::imgBackgroundMouseMove(int x, int y)
         if (!SlotLive(slot, x, y))
             continue;
         if (slot == Slot::Knob || slot == Slot::Unused)
+            return;
+        const bool pressed = m_state.ButtonPressed[slot] != 0;
+        if (MoveLookShown(slot, pressed))
             return;
         const Neighbours neighbours = NeighboursOf(slot);
         for (int neighbour : {neighbours.first, neighbours.second})
@@ -237,11 +252,14 @@ void TfrmRadio::imgBackgroundMouseMove(int x, int y)
             imgBackground->SetHint(HintWithKeys(QString::fromLatin1(FaceSlots[slot].hint), ControlKeys(slot)));
             imgBackground->SetShowHint(true);
         }
-        DrawSlotLook(slot, m_state.ButtonPressed[slot] ? "_d" : "_o");
+        DrawSlotLook(slot, pressed ? "_d" : "_o");
+        NoteMoveLook(slot, pressed);
         return;
     }
 
     imgBackground->SetShowHint(false);
+    if (MoveLookShown(EmptyFaceTarget, false))
+        return;
     for (int slot : {0, 1, 2})
         DrawSlotLook(slot, "");
     if (m_state.RadioMode != 0) {
@@ -249,6 +267,23 @@ void TfrmRadio::imgBackgroundMouseMove(int x, int y)
             DrawSlotLook(slot, "");
         RestoreChannelRows(0);
     }
+    NoteMoveLook(EmptyFaceTarget, false);
+}
+
+TfrmRadio::MoveLook TfrmRadio::CurrentMoveLook(int target, bool pressed) const
+{
+    return {target,       pressed,         imgBackground->ChangeCount(), m_state.RadioMode, AudioOutput,
+            m_state.MuteOn, m_stereoShown, m_state.ChannelPage};
+}
+
+bool TfrmRadio::MoveLookShown(int target, bool pressed) const
+{
+    return m_moveLook == CurrentMoveLook(target, pressed);
+}
+
+void TfrmRadio::NoteMoveLook(int target, bool pressed)
+{
+    m_moveLook = CurrentMoveLook(target, pressed);
 }
 
 void TfrmRadio::RestoreChannelRows(int row)

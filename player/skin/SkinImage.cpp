@@ -33,6 +33,7 @@ void SkinImage::Changed(const QRect& area)
     const QRect changed = area & m_canvas.rect();
     if (changed.isEmpty())
         return;
+    ++m_changeCount;
     m_shownStale = true;
     // Qt joins the pending rectangle and the larger one around it into that
     // larger one, so a handler that draws ten pictures sends one update, not

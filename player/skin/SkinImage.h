@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
 // A picture control of a skinned window: shows one image, lets the mouse
@@ -29,6 +30,9 @@ public:
     void SetTransparent(bool transparent);
     void Changed(const QRect& area);
     void Changed() { Changed(m_canvas.rect()); }
+    // Counts the calls of Changed() that changed a pixel: equal counts mean
+    // the canvas shows what it showed.
+    std::uint64_t ChangeCount() const { return m_changeCount; }
 
     // The hint shown when the pointer rests over the picture, and whether
     // it is shown at all.
@@ -59,6 +63,7 @@ private:
     // first paint after a change rather than on every paint.
     QImage m_shown;
     bool m_shownStale = true;
+    std::uint64_t m_changeCount = 0;
     QRect m_pending;
     QString m_hint;
     bool m_showHint = false;

@@ -109,6 +109,48 @@ TEST_F(RadioSkin, ADragOnEmptyFaceMovesTheWindowAndAClickDoesNot)
     EXPECT_EQ(radio.pos(), moved);
 }
 
+// A move over the place the last move drew over (the empty face, a control)
+// draws again only once something on the face changed since: until then it
+// reads no picture, so one gone from the skin meanwhile goes unnoticed.
+TEST_F(RadioSkin, AMoveOverTheEmptyFaceReadsNoPictureUntilTheFaceChanged)
+{
+    TfrmRadio& radio = Radio();
+    radio.imgBackgroundMouseMove(EmptyFace.x(), EmptyFace.y());
+    LoseSkinPicture("RES\\MainBtn\\bu_tuneR.bmp");
+    EXPECT_NO_THROW(radio.imgBackgroundMouseMove(EmptyFace.x(), EmptyFace.y()));
+
+    // The second button lights up and leaves: the looks are drawn again.
+    const QPoint second = SlotPoint(state, 4);
+    radio.imgBackgroundMouseMove(second.x(), second.y());
+    ASSERT_TRUE(Shows(4, "_o"));
+    EXPECT_THROW(radio.imgBackgroundMouseMove(EmptyFace.x(), EmptyFace.y()), PlatformError);
+}
+
+TEST_F(RadioSkin, AMoveOverALitControlReadsNoPictureUntilTheFaceChanged)
+{
+    TfrmRadio& radio = Radio();
+    const QPoint second = SlotPoint(state, 4);
+    radio.imgBackgroundMouseMove(second.x(), second.y());
+    ASSERT_TRUE(Shows(4, "_o"));
+    LoseSkinPicture("RES\\MainBtn\\bu_2_o.bmp");
+    EXPECT_NO_THROW(radio.imgBackgroundMouseMove(second.x(), second.y()));
+
+    radio.imgBackgroundMouseMove(EmptyFace.x(), EmptyFace.y());
+    EXPECT_THROW(radio.imgBackgroundMouseMove(second.x(), second.y()), PlatformError);
+}
+
+// A state that picks a control's normal look, changed without a drawing,
+// still shows at the next move over the empty face.
+TEST_F(RadioSkin, AMoveOverThePlainFaceShowsALookTheStateChanged)
+{
+    TfrmRadio& radio = Radio();
+    radio.imgBackgroundMouseMove(EmptyFace.x(), EmptyFace.y());
+    ASSERT_TRUE(FaceShows(258, 242, "RES\\MainBtn\\bu_5a.bmp"));
+    state.MuteOn = 1;
+    radio.imgBackgroundMouseMove(EmptyFace.x(), EmptyFace.y());
+    EXPECT_TRUE(FaceShows(258, 242, "RES\\MainBtn\\bu_5.bmp"));
+}
+
 TEST_F(RadioSkin, PressShowsThePressedLookAndSetsItsFlag)
 {
     TfrmRadio& radio = Radio();
