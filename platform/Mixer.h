@@ -42,6 +42,28 @@ public:
 // Opens this system's mixer device 0; null when the system has none.
 std::unique_ptr<Mixer> OpenSystemMixer();
 
+// OpenSystemMixer() begun on a thread of its own where the system allows:
+// finding the device may read the sound system's whole configuration and
+// load its plugins, which need not hold up the caller meanwhile. Opening
+// the device changes none of its controls. Take() waits for the opening
+// and hands over what OpenSystemMixer() would have; a mixer never taken is
+// closed with the object.
+class MixerOpening {
+public:
+    MixerOpening();
+    ~MixerOpening();
+    MixerOpening(const MixerOpening&) = delete;
+    MixerOpening& operator=(const MixerOpening&) = delete;
+
+    // The first call hands over the device opened meanwhile; later calls
+    // open it anew.
+    std::unique_ptr<Mixer> Take();
+
+private:
+    struct Opening;
+    std::unique_ptr<Opening> m_opening;
+};
+
 // The selectors of the main window's MixerControl:
 //   1 read the master volume, 2 write it;
 //   3 read the master mute (0 or 1), 4 write it;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -232,9 +233,9 @@ void SayNoMaster()
                stderr);
 }
 
-} // namespace
-
-std::unique_ptr<Mixer> OpenSystemMixer()
+// The "default" mixer as far as ALSA goes, before anything of the event
+// loop's is made for it; null when the system has no mixer device.
+snd_mixer_t* OpenDefaultMixer()
 {
     snd_lib_error_set_handler(SilentAlsaErrors);
     snd_mixer_t* mixer = nullptr;
@@ -252,5 +253,51 @@ std::unique_ptr<Mixer> OpenSystemMixer()
         SayNoMaster();
         return nullptr;
     }
+    return mixer;
+}
+
+std::unique_ptr<Mixer> KeepOpened(snd_mixer_t* mixer)
+{
+    if (!mixer)
+        return nullptr;
     return KeepWrittenVolume(std::make_unique<MixerAlsa>(mixer));
+}
+
+} // namespace
+
+std::unique_ptr<Mixer> OpenSystemMixer()
+{
+    return KeepOpened(OpenDefaultMixer());
+}
+
+struct MixerOpening::Opening {
+    std::thread thread;
+    snd_mixer_t* mixer = nullptr;
+};
+
+MixerOpening::MixerOpening() : m_opening(std::make_unique<Opening>())
+{
+    Opening* opening = m_opening.get();
+    opening->thread = std::thread([opening] { opening->mixer = OpenDefaultMixer(); });
+}
+
+MixerOpening::~MixerOpening()
+{
+    if (m_opening->thread.joinable())
+        m_opening->thread.join();
+    if (m_opening->mixer)
+        snd_mixer_close(m_opening->mixer);
+}
+
+std::unique_ptr<Mixer> MixerOpening::Take()
+{
+    if (!m_opening->thread.joinable())
+        return OpenSystemMixer();
+    m_opening->thread.join();
+    snd_mixer_t* mixer = std::exchange(m_opening->mixer, nullptr);
+    // What changed since the load (another program's volume) is taken in
+    // before anything is read from the device.
+    if (mixer)
+        snd_mixer_handle_events(mixer);
+    return KeepOpened(mixer);
 }

@@ -220,3 +220,16 @@ std::unique_ptr<Mixer> OpenSystemMixer()
     }
     return std::make_unique<MixerWin32>(mixer, window);
 }
+
+// The mixer's notifications go to a window, which belongs to the thread
+// that made it: the device is opened by the one that takes it.
+struct MixerOpening::Opening {};
+
+MixerOpening::MixerOpening() = default;
+
+MixerOpening::~MixerOpening() = default;
+
+std::unique_ptr<Mixer> MixerOpening::Take()
+{
+    return OpenSystemMixer();
+}

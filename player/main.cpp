@@ -37,6 +37,9 @@ int main(int argc, char* argv[])
     // Read while the libraries load and the face is built: the face's first
     // text needs it.
     FontWarmUp fonts;
+    // The window opens the mixer where it always does, in its creation,
+    // without waiting there for the sound system's configuration.
+    MixerOpening mixerOpening;
 
     // The program ignores its command line: Qt is shown none of it, so not
     // even its own options (-geometry, -platform, -style, ...) act.
@@ -80,7 +83,7 @@ int main(int argc, char* argv[])
         const QString appDir = services.AppDir;
         services.Messages = &messages;
         services.CreateAcpiDevice = [] { return CreateAcpiDevice(); };
-        services.OpenMixer = [] { return OpenSystemMixer(); };
+        services.OpenMixer = [&mixerOpening] { return mixerOpening.Take(); };
 
         RadioState state;
         TfrmRadio frmRadio(state, std::move(services));

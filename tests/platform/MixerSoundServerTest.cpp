@@ -115,6 +115,25 @@ TEST_P(MixerThroughPlugin, AnotherClientsMuteIsAnnounced)
     EXPECT_EQ(ApplyMixerControl(mixer.get(), 3, 0), 1);
 }
 
+// The mixer opened on a thread while the program goes on is the device
+// itself: its writes reach the server, another client's changes are
+// announced to the thread that took it, and a second take opens it anew.
+TEST_P(MixerThroughPlugin, AMixerOpenedOnAThreadIsTheDevice)
+{
+    MixerOpening opening;
+    mixer = opening.Take();
+    ASSERT_TRUE(mixer);
+    RunEventLoop(200);
+    mixer->SetChangeHandler([this] { ++announced; });
+    ApplyMixerControl(mixer.get(), 4, 1);
+    EXPECT_TRUE(server.DefaultSinkVolume().endsWith(QLatin1String("[MUTED]"))) << server.DefaultSinkVolume().toStdString();
+    ASSERT_TRUE(server.Wpctl({QStringLiteral("set-mute"), QStringLiteral("@DEFAULT_AUDIO_SINK@"), QStringLiteral("0")}));
+    RunEventLoop(500);
+    EXPECT_GE(announced, 1);
+    EXPECT_EQ(ApplyMixerControl(mixer.get(), 3, 0), 0);
+    EXPECT_TRUE(opening.Take());
+}
+
 INSTANTIATE_TEST_SUITE_P(Plugins, MixerThroughPlugin, ::testing::Values("pulse", "pipewire"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
