@@ -4,6 +4,15 @@
 
 #include <optional>
 
+namespace {
+
+// A whole face (0.7 MB decoded, against 60 KB of JPEG) is drawn when the
+// radio is switched on or off, not at a move: keeping it would hold it
+// twice, once here and once on the canvas, for a read saved now and then.
+constexpr qsizetype LargestKept = 256 * 1024;
+
+} // namespace
+
 QImage SkinPictureCache::Load(const QString& appDir, const QString& resPath)
 {
     // Found by the name the skin gives it: a move draws the same sixteen
@@ -19,7 +28,7 @@ QImage SkinPictureCache::Load(const QString& appDir, const QString& resPath)
     found->picture.reset();
     const std::int64_t readAt = FileClockNs();
     QImage picture = LoadSkinPicture(appDir, resPath);
-    if (stamp && SettledBefore(*stamp, readAt)) {
+    if (stamp && SettledBefore(*stamp, readAt) && picture.sizeInBytes() <= LargestKept) {
         found->stamp = *stamp;
         found->picture = picture;
     }

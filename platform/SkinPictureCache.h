@@ -12,7 +12,8 @@
 // decoded once and kept while the system reports it unchanged (same size,
 // time and identity), so that a skin file changed on disk still shows at
 // its next drawing. The same file drawn in many places (a blank digit cell)
-// is one picture in memory.
+// is one picture in memory. Pictures as large as a whole face are read at
+// each drawing and not kept.
 class SkinPictureCache {
 public:
     // Throws as LoadSkinPicture does; a file that went away since it was

@@ -12,6 +12,7 @@
 #include "presets/FileSystemCalls.h"
 #include "presets/PresetLocation.h"
 #include "session/FontWarmUp.h"
+#include "session/FreedMemory.h"
 #include "session/SessionEnd.h"
 #include "session/SessionEvents.h"
 #include "session/SolvaneApplication.h"
@@ -119,6 +120,7 @@ int main(int argc, char* argv[])
             app.setWindowIcon(ProgramIcon(appDir));
             session.WatchResume();
             mpris = std::make_unique<MprisService>(frmRadio);
+            ReturnFreedMemory();
         });
         return app.exec();
     } catch (const std::exception& error) {

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <memory>
 #include <optional>
@@ -45,11 +44,24 @@ QString TemporaryPath(const QString& finalPath)
     return finalPath + QStringLiteral(".%1.tmp").arg(tag, 8, 16, QLatin1Char('0'));
 }
 
-// Only names this writer makes: "Solvane.cfg.backup" is the user's.
-QRegularExpression TemporaryName(const QString& fileName)
+// Only names this writer makes, the file's name, a dot, eight lower-case
+// hex digits and ".tmp": "Solvane.cfg.backup" is the user's. Matched by
+// hand: a regular expression would load and compile its engine at every
+// start for this one look at the folder.
+bool IsTemporaryName(const QString& name, const QString& fileName)
 {
-    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(fileName) +
-                              QStringLiteral("\\.[0-9a-f]{8}\\.tmp$"));
+    constexpr qsizetype Digits = 8;
+    const QString suffix = QStringLiteral(".tmp");
+    if (name.size() != fileName.size() + 1 + Digits + suffix.size() || !name.startsWith(fileName) ||
+        name.at(fileName.size()) != QLatin1Char('.') || !name.endsWith(suffix))
+        return false;
+    for (qsizetype at = fileName.size() + 1; at < fileName.size() + 1 + Digits; ++at) {
+        const QChar digit = name.at(at);
+        if (!(digit >= QLatin1Char('0') && digit <= QLatin1Char('9')) &&
+            !(digit >= QLatin1Char('a') && digit <= QLatin1Char('f')))
+            return false;
+    }
+    return true;
 }
 
 // A new file of its own, never one that is already there; null when the
@@ -137,14 +149,13 @@ void RemoveLeftoverTemporaryFiles(const QString& path)
     if (!finalPath)
         return;
     const QFileInfo target(*finalPath);
-    const QRegularExpression leftover = TemporaryName(target.fileName());
     const QDir folder = target.dir();
     const QStringList names =
         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     bool removed = false;
     for (const QString& name : names) {
         const QFileInfo entry(folder.filePath(name));
-        if (leftover.match(name).hasMatch() && entry.isFile() && !entry.isSymLink())
+        if (IsTemporaryName(name, target.fileName()) && entry.isFile() && !entry.isSymLink())
             removed = QFile::remove(entry.filePath()) || removed;
     }
     // Like every change the writer makes to the folder, on the disk at once.

@@ -3,8 +3,6 @@
 #include "face/RadioState.h"
 #include "presets/PresetFile.h"
 
-#include <QRegularExpression>
-
 #include <optional>
 
 namespace {
@@ -18,11 +16,15 @@ const QString OnKey = QStringLiteral("On");
 
 std::optional<QTime> PresetTime(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
+    // Read by hand: a regular expression would load and compile its engine
+    // at every start for this one key.
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 1 || colon > 2 || text.size() != colon + 3)
         return std::nullopt;
-    const QTime time(match.captured(1).toInt(), match.captured(2).toInt());
+    for (qsizetype at = 0; at < text.size(); ++at)
+        if (at != colon && !(text.at(at) >= QLatin1Char('0') && text.at(at) <= QLatin1Char('9')))
+            return std::nullopt;
+    const QTime time(text.left(colon).toInt(), text.mid(colon + 1).toInt());
     return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
 }
 

@@ -59,6 +59,21 @@ TEST_F(SkinPictureCacheTest, AnUnchangedFileIsReadOnceAndItsPictureShared)
     EXPECT_EQ(first, LoadSkinPicture(AppDir(), ResPath));
 }
 
+// A face-sized picture is drawn only when the radio is switched on or off:
+// it is read at each drawing rather than held beside the canvas it covers.
+TEST_F(SkinPictureCacheTest, AFaceSizedPictureIsReadAtEachDrawingAndNotKept)
+{
+    Save(qRgb(10, 20, 30), 508 * 340 / 3);
+    LetTheFileSettle();
+    FileOpens opens(Path());
+    ASSERT_TRUE(opens.Watching());
+    const QImage first = m_cache.Load(AppDir(), ResPath);
+    const QImage second = m_cache.Load(AppDir(), ResPath);
+    EXPECT_EQ(opens.Count(), 2);
+    EXPECT_NE(first.cacheKey(), second.cacheKey());
+    EXPECT_EQ(first, second);
+}
+
 struct ChangeCase {
     const char* name;
     // Puts a picture of the colour in place of the one read.

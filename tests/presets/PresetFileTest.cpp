@@ -767,8 +767,10 @@ TEST_F(PresetFileChildTest, LeftoverOfAKilledWriteIsRemovedAndNothingElse)
     ASSERT_EQ(Entries(m_dir.path()).size(), 2) << "the killed write left no temporary file";
 
     const QDir folder(m_dir.path());
-    const QStringList others{"Other.cfg.0123abcd.tmp", "Solvane.cfg.0123ABCD.tmp", "Solvane.cfg.0123abcd.tmp.old",
-                             "Solvane.cfg.backup", "target.txt"};
+    const QStringList others{"Other.cfg.0123abcd.tmp",   "Solvane.cfg.0123ABCD.tmp",  "Solvane.cfg.0123abcd.tmp.old",
+                             "Solvane.cfg.0123abc.tmp",  "Solvane.cfg.0123abcde.tmp", "Solvane.cfg.0123abcg.tmp",
+                             "Solvane.cfgx0123abcd.tmp", "Solvane.cfg.0123abcd.TMP",  "Solvane.cfg.backup",
+                             "target.txt"};
     for (const QString& name : others) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

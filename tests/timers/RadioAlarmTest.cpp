@@ -5,6 +5,7 @@
 #include "skin/SkinImage.h"
 #include "presets/PresetFile.h"
 #include "timers/AlarmDialog.h"
+#include "timers/AlarmSetting.h"
 #include "timers/ClockMark.h"
 #include "timers/RadioAlarm.h"
 
@@ -57,6 +58,26 @@ protected:
     bool MarkShown() const { return FaceShows(336, 221, QStringLiteral("RES\\MainBtn\\alarm.bmp")); }
     QString Hint() const { return radio->Alarm()->Mark()->HintAt(QPoint(342, 227)); }
 };
+
+struct TimeCase {
+    const char* text;
+    std::optional<QTime> time;
+};
+
+class PresetTimeForms : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(PresetTimeForms, ReadsHoursAndMinutesAndNothingElse)
+{
+    EXPECT_EQ(PresetTime(QString::fromUtf8(GetParam().text)), GetParam().time);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PresetTimeForms,
+                         ::testing::Values(TimeCase{"07:15", QTime(7, 15)}, TimeCase{"7:05", QTime(7, 5)},
+                                           TimeCase{"23:59", QTime(23, 59)}, TimeCase{"00:00", QTime(0, 0)},
+                                           TimeCase{"24:00", {}}, TimeCase{"7:60", {}}, TimeCase{"7:5", {}},
+                                           TimeCase{"123:00", {}}, TimeCase{":15", {}}, TimeCase{"07:15 ", {}},
+                                           TimeCase{" 7:15", {}}, TimeCase{"07-15", {}}, TimeCase{"0x:15", {}},
+                                           TimeCase{"+7:15", {}}, TimeCase{"", {}}));
 
 TEST_F(RadioAlarmTest, AcrossMidnightSwitchesOnTunesAndRaisesTheVolumeOverAMinute)
 {

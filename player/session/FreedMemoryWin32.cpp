@@ -1,0 +1,6 @@
+#include "FreedMemory.h"
+
+// The Windows heap decommits what is freed on its own.
+void ReturnFreedMemory()
+{
+}
