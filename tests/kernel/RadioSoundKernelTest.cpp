@@ -7,19 +7,26 @@
 // snd-aloop joins its two devices crosswise: what is played on
 // Loopback,0,N is captured on Loopback,1,N. The tone is played at 44.1 kHz
 // and the speakers are heard at 48 kHz, so the loop's rate conversion is
-// part of what is checked.
+// part of what is checked. A recording of the loop's sound comes back from
+// its file at the tone's pitch and length, and the speakers hear no gap
+// meanwhile.
 
 #include "ModuleLoader.h"
 #include "RadioModuleApi.h"
 #include "SoundProbe.h"
 #include "SuiteApplication.h"
 
-
 #include <gtest/gtest.h>
 
+#include <opusfile.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -130,6 +137,94 @@ TEST_F(RadioSound, OffSilencesTheLoopAndOnBringsItBack)
     EXPECT_LT(*back - on, Heard().FramesIn(250ms)) << "the sound came back late";
     EXPECT_NEAR(Heard().PitchHz(*back + Heard().FramesIn(100ms), Now()), ToneHz, ToneHz * 0.005);
     ASSERT_EQ(tone->Error(), "");
+}
+
+// Where a burst of the tone lies in what was taken from `from` on, and how
+// many of its 5 ms periods (one period of the loop; an underrun leaves one
+// of silence) are silent.
+struct Burst {
+    std::size_t onset = 0;
+    std::size_t end = 0;
+    int gaps = 0;
+};
+
+std::optional<Burst> FindBurst(const Recording& taken, std::size_t from)
+{
+    const std::optional<std::size_t> onset = taken.FirstReaching(from, Audible);
+    if (!onset)
+        return std::nullopt;
+    Burst burst{*onset, *onset + 1, 0};
+    for (std::size_t at = *onset; at < taken.samples.size(); ++at) {
+        if (std::abs(taken.samples[at]) >= Audible)
+            burst.end = at + 1;
+    }
+    const std::size_t period = taken.FramesIn(5ms);
+    for (std::size_t at = burst.onset; at + period <= burst.end; at += period)
+        burst.gaps += taken.Peak(at, at + period) < Audible ? 1 : 0;
+    return burst;
+}
+
+// The module encodes on a thread of its own: a second's burst of the tone
+// comes back from the file at its pitch and length, and the speakers hear
+// it with no more gaps than the same burst before and after the recording
+// (a busy host starves the whole guest now and then), beyond the odd one a
+// loaded guest gives anyway.
+TEST_F(RadioSound, RecordingKeepsTheBurstAndTheLoopGoesOnWithoutAGap)
+{
+    s_entries.SetMode(1);
+    Record(300ms);
+    const auto playBurst = [&] {
+        const std::size_t from = Now();
+        tone->ToneFor(ToneRate);
+        Record(1500ms);
+        return FindBurst(Heard(), from);
+    };
+    const std::optional<Burst> before = playBurst();
+    ASSERT_TRUE(before) << "the tone never came out";
+
+    const char* const path = "/tmp/RadioSoundRecording.opus";
+    std::remove(path);
+    ASSERT_EQ(s_entries.StartRecording(path, "Loopback"), 1);
+    const std::optional<Burst> recording = playBurst();
+    std::int32_t seconds = -1;
+    std::int32_t bytes = -1;
+    char message[64] = "garbage";
+    EXPECT_EQ(s_entries.GetRecording(&seconds, &bytes, message, sizeof message), 2);
+    EXPECT_EQ(s_entries.StopRecording(), 1);
+    EXPECT_EQ(s_entries.GetRecording(nullptr, nullptr, message, sizeof message), 1);
+    EXPECT_STREQ(message, "") << "it ended as asked";
+    EXPECT_GE(seconds, 1);
+    EXPECT_GT(bytes, 0);
+    ASSERT_EQ(tone->Error(), "");
+    ASSERT_TRUE(recording) << "the tone never came out while recording";
+    const std::optional<Burst> after = playBurst();
+    ASSERT_TRUE(after) << "the tone never came out after the recording";
+    std::printf("speakers: silent periods in the burst %d before, %d while recording, %d after\n", before->gaps,
+                recording->gaps, after->gaps);
+    EXPECT_LE(recording->gaps, std::max(before->gaps, after->gaps) + 2);
+
+    int error = 0;
+    OggOpusFile* file = op_open_file(path, &error);
+    ASSERT_NE(file, nullptr) << "opusfile error " << error;
+    Recording decoded;
+    decoded.rate = 48000;
+    std::vector<opus_int16> block(11520);
+    int frames = 0;
+    while ((frames = op_read_stereo(file, block.data(), static_cast<int>(block.size()))) > 0) {
+        for (int i = 0; i < frames; ++i)
+            decoded.samples.push_back(block[static_cast<std::size_t>(i) * 2]);
+    }
+    EXPECT_EQ(frames, 0) << "the file reads to its end";
+    EXPECT_STREQ(opus_tags_query(op_tags(file, -1), "TITLE", 0), "Loopback");
+    op_free(file);
+    std::remove(path);
+    const std::optional<Burst> kept = FindBurst(decoded, 0);
+    ASSERT_TRUE(kept) << "the file holds no tone";
+    const double length = static_cast<double>(kept->end - kept->onset) / decoded.rate;
+    std::printf("the file holds the 1 s burst as %.3f s\n", length);
+    EXPECT_NEAR(length, 1.0, 0.050);
+    EXPECT_NEAR(decoded.PitchHz(kept->onset + decoded.FramesIn(100ms), kept->end - decoded.FramesIn(100ms)), ToneHz,
+                ToneHz * 0.005);
 }
 
 } // namespace

@@ -64,7 +64,12 @@ std::string TonePlayer::Error() const
 
 void TonePlayer::ToneOn()
 {
-    m_toneOn = true;
+    m_toneLeft = Endless;
+}
+
+void TonePlayer::ToneFor(std::size_t frames)
+{
+    m_toneLeft = frames;
 }
 
 std::optional<SoundClock::time_point> TonePlayer::ToneStarted() const
@@ -83,14 +88,22 @@ void TonePlayer::Run(void* handle)
     double phase = 0;
     const double advance = 2 * std::numbers::pi * m_hertz / m_rate;
     while (!m_stop) {
-        const bool tone = m_toneOn;
+        const std::size_t left = m_toneLeft;
+        const std::size_t toneFrames = std::min(left, chunk);
+        const bool tone = toneFrames > 0;
         for (std::size_t i = 0; i < chunk; ++i) {
-            const auto sample = tone ? static_cast<std::int16_t>(std::lround(ToneLevel * std::sin(phase))) : std::int16_t{0};
-            if (tone)
+            std::int16_t sample = 0;
+            if (i < toneFrames) {
+                sample = static_cast<std::int16_t>(std::lround(ToneLevel * std::sin(phase)));
                 phase = std::fmod(phase + advance, 2 * std::numbers::pi);
+            }
             frames[i * Channels] = sample;
             frames[i * Channels + 1] = sample;
         }
+        // A new burst asked for meanwhile stands as asked.
+        std::size_t expected = left;
+        if (left != Endless)
+            m_toneLeft.compare_exchange_strong(expected, left - toneFrames);
         if (tone && m_toneStarted == 0) {
             // What is queued plays first; the tone's first frame follows it.
             snd_pcm_sframes_t queued = 0;

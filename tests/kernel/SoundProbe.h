@@ -16,7 +16,8 @@
 using SoundClock = std::chrono::steady_clock;
 
 // A sine tone played into an ALSA device (16-bit stereo) from a thread of
-// its own: silence until ToneOn, the tone from then on, until destroyed.
+// its own: silence until ToneOn, the tone from then on, until destroyed;
+// or a burst of a set number of frames and silence again after it.
 class TonePlayer {
 public:
     TonePlayer(const std::string& device, unsigned rate, double hertz);
@@ -27,6 +28,7 @@ public:
     // Empty while it plays; what went wrong otherwise.
     std::string Error() const;
     void ToneOn();
+    void ToneFor(std::size_t frames);
     // When the tone's first frame left for the device's other end; set
     // once that frame has been written.
     std::optional<SoundClock::time_point> ToneStarted() const;
@@ -39,7 +41,9 @@ private:
     std::string m_openError;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_toneOn{false};
+    // Frames of tone still to play; Endless while it is on for good.
+    static constexpr std::size_t Endless = static_cast<std::size_t>(-1);
+    std::atomic<std::size_t> m_toneLeft{0};
     std::atomic<bool> m_failed{false};
     std::atomic<SoundClock::rep> m_toneStarted{0};
 };

@@ -63,7 +63,7 @@ solvane_add_kernel_suite(RadioSoundKernelTest
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RadioSoundKernelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SoundProbe.cpp
-  LIBS solvane_platform PkgConfig::ALSA GTest::gtest_main)
+  LIBS solvane_platform PkgConfig::ALSA PkgConfig::OPUSFILE GTest::gtest_main)
 solvane_add_kernel_suite(RadioDesktopKernelTest
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RadioDesktopKernelTest.cpp

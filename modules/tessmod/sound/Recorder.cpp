@@ -2,6 +2,9 @@
 
 #include <opusenc.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +20,10 @@ constexpr opus_int32 BitRate = 128'000;
 // again after this long when it held nothing.
 constexpr std::size_t BlockFrames = 4800;
 constexpr auto IdleWait = std::chrono::milliseconds(20);
+// The encoder yields to the sound loop: where both want the processor (one
+// core, a busy machine) the loop's short periods come first and the tap,
+// which holds seconds, takes up the encoder's delay instead of the speakers.
+constexpr int EncoderNice = 10;
 
 OggOpusComments* Comments(const RecordingTags& tags)
 {
@@ -131,6 +138,9 @@ std::string Recorder::TakeMessage()
 
 void Recorder::Run()
 {
+    // Linux gives each thread its own nice value; a refusal only leaves the
+    // encoder at the loop's priority.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), EncoderNice);
     std::vector<std::int16_t> block(BlockFrames * SoundTap::Channels);
     for (;;) {
         // What was fed before the stop was asked for still goes in.
