@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -210,8 +211,15 @@ TEST_F(SdrTunerTest, ScanRoundTheBandFindsTheWeakStation)
         highest = std::max(highest, station.frequencyHz);
     }
     On(highest + 400'000);
+    const Clock::time_point start = Clock::now();
     m_tuner->AutoScan(1);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_NEAR(m_tuner->GetFrequency(0) * 10'000.0, lowest, 10'000);
+    // How long the empty stretch takes is a figure for README, not a limit:
+    // a loaded machine stretches it.
+    const double emptyMhz = (108'000'000.0 - highest - 400'000 + lowest - 87'500'000) / 1e6;
+    std::printf("scan over %.1f MHz of empty band: %.3f s\n", emptyMhz, seconds);
+    RecordProperty("SecondsPer20MHz", std::to_string(seconds * 20 / emptyMhz));
 }
 
 TEST_F(SdrTunerTest, DroppedConnectionKeepsTheTunerAndComesBackAtTheNextAction)

@@ -19,7 +19,9 @@ constexpr double CandidateDb = 8;
 // The channels beside a station read almost as much: within this, a
 // channel counts as a peak, and its centring decides.
 constexpr double PeakToleranceDb = 1;
-constexpr std::chrono::milliseconds Poll{5};
+// A look takes about 45 ms of the stream; a coarse poll would stretch each
+// by half its period.
+constexpr std::chrono::milliseconds Poll{2};
 // Longer than any look at a span or first measurement takes on a working
 // source: past it the source is taken as gone.
 constexpr std::chrono::milliseconds LookLimit{1000};

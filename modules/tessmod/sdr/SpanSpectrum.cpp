@@ -43,13 +43,24 @@ void SpanSpectrum::Clear()
 {
     std::fill(m_power.begin(), m_power.end(), 0.0);
     m_frames = 0;
+    m_held = 0;
 }
 
+// Sources hand over blocks of whatever size their transfers have: a frame
+// straddling two of them still counts, so a look takes no longer than its
+// frames' worth of samples.
 void SpanSpectrum::Add(const Sample* samples, std::size_t count)
 {
-    for (std::size_t start = 0; start + m_size <= count; start += m_size) {
-        for (unsigned i = 0; i < m_size; ++i)
-            m_in[i] = samples[start + i] * m_window[i];
+    while (count > 0) {
+        const std::size_t taken = std::min<std::size_t>(count, m_size - m_held);
+        for (std::size_t i = 0; i < taken; ++i)
+            m_in[m_held + i] = samples[i] * m_window[m_held + i];
+        samples += taken;
+        count -= taken;
+        m_held += static_cast<unsigned>(taken);
+        if (m_held < m_size)
+            return;
+        m_held = 0;
         fft_execute(m_plan);
         for (unsigned i = 0; i < m_size; ++i)
             m_power[i] += std::norm(m_out[i]);

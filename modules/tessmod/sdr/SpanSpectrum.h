@@ -17,7 +17,8 @@ public:
     SpanSpectrum& operator=(const SpanSpectrum&) = delete;
 
     void Clear();
-    // Adds the whole frames among the samples (a remainder is dropped).
+    // Adds the samples' frames; a part frame at the end is completed by
+    // the next call's samples, which must follow on in the stream.
     void Add(const Sample* samples, std::size_t count);
     unsigned Frames() const { return m_frames; }
 
@@ -45,4 +46,6 @@ private:
     std::vector<double> m_power;
     fftplan m_plan;
     unsigned m_frames = 0;
+    // Samples of the frame being filled, windowed into m_in.
+    unsigned m_held = 0;
 };
