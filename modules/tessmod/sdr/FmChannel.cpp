@@ -1,4 +1,6 @@
+#include "sdr/FastArg.h"
 #include "sdr/FmChannel.h"
+#include "sdr/LowPass.h"
 
 #include <array>
 #include <cmath>
@@ -6,7 +8,9 @@
 namespace {
 
 // A broadcast channel's signal reaches about 100 kHz from its centre; what
-// lies past 156 kHz would fold back into it at the multiplex rate.
+// lies past 156 kHz would fold back into it at the multiplex rate. The
+// half-band filters stop from half their output rate less PassHz, all that
+// would fold onto the channel: the last one, at 512 kHz, from StopHz.
 constexpr double PassHz = 100'000;
 constexpr double StopHz = 156'000;
 constexpr float StopBandDb = 60;
@@ -14,48 +18,45 @@ constexpr double DeviationHz = 75'000;
 
 }
 
-FmChannel::FmChannel(unsigned sampleRate, double offsetHz)
-    : m_decimation(sampleRate / MultiplexRate), m_shift(nco_crcf_create(LIQUID_NCO)),
-      m_discriminator(freqdem_create(static_cast<float>(DeviationHz / MultiplexRate))),
-      m_pending(m_decimation)
+FmChannel::FmChannel(unsigned sampleRate, double offsetHz) : m_shift(offsetHz, sampleRate)
 {
-    nco_crcf_set_frequency(m_shift, static_cast<float>(2 * M_PI * offsetHz / sampleRate));
-    const float transition = static_cast<float>((StopHz - PassHz) / sampleRate);
-    const unsigned length = estimate_req_filter_len(transition, StopBandDb);
-    std::vector<float> taps(length);
-    liquid_firdes_kaiser(length, static_cast<float>((PassHz + StopHz) / 2 / sampleRate), StopBandDb, 0,
-                         taps.data());
-    m_filter = firdecim_crcf_create(m_decimation, taps.data(), length);
-    firdecim_crcf_set_scale(m_filter, 1.0f / m_decimation);
+    unsigned factor = sampleRate / MultiplexRate;
+    double rate = sampleRate;
+    for (; factor % 2 == 0; factor /= 2, rate /= 2)
+        m_halves.emplace_back(HalfBand::Design(rate, PassHz, StopBandDb));
+    if (factor == 1)
+        return;
+    m_rest.emplace(LowPass(PassHz, StopHz, rate, StopBandDb), factor);
 }
 
-FmChannel::~FmChannel()
-{
-    nco_crcf_destroy(m_shift);
-    firdecim_crcf_destroy(m_filter);
-    freqdem_destroy(m_discriminator);
-}
+FmChannel::~FmChannel() = default;
 
 void FmChannel::Reset()
 {
-    firdecim_crcf_reset(m_filter);
-    freqdem_reset(m_discriminator);
-    m_held = 0;
+    m_shift.Reset();
+    for (HalfBand& half : m_halves)
+        half.Reset();
+    if (m_rest)
+        m_rest->Reset();
+    m_previous = {};
 }
 
 void FmChannel::Process(const Sample* samples, std::size_t count, std::vector<float>& multiplex)
 {
+    m_re.resize(count);
+    m_im.resize(count);
+    m_shift.Process(samples, m_re.data(), m_im.data(), count);
+    for (HalfBand& half : m_halves)
+        count = half.Process(m_re.data(), m_im.data(), count);
+    if (m_rest)
+        count = m_rest->Process(m_re.data(), m_im.data(), count);
+    const auto gain = static_cast<float>(MultiplexRate / (2 * M_PI * DeviationHz));
     for (std::size_t i = 0; i < count; ++i) {
-        nco_crcf_mix_down(m_shift, samples[i], &m_pending[m_held]);
-        nco_crcf_step(m_shift);
-        if (++m_held < m_decimation)
-            continue;
-        m_held = 0;
-        Sample channel;
-        firdecim_crcf_execute(m_filter, m_pending.data(), &channel);
-        float value = 0;
-        freqdem_demodulate(m_discriminator, channel, &value);
-        multiplex.push_back(value);
+        // The phase turned since the last sample is the frequency.
+        const Sample x(m_re[i], m_im[i]);
+        multiplex.push_back(gain * FastArg({x.real() * m_previous.real() + x.imag() * m_previous.imag(),
+                                            x.imag() * m_previous.real() - x.real() * m_previous.imag()}));
+        m_previous = x;
     }
 }
 

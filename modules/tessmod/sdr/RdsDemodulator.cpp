@@ -1,4 +1,5 @@
 #include "sdr/FmChannel.h"
+#include "sdr/LowPass.h"
 #include "sdr/RdsDemodulator.h"
 
 #include <algorithm>
@@ -29,32 +30,23 @@ constexpr float EnergyMemory = 0.995f;
 }
 
 RdsDemodulator::RdsDemodulator()
-    : m_subcarrier(nco_crcf_create(LIQUID_NCO)), m_pending(Decimation), m_rateIn(RateDown), m_rateOut(RateUp)
+    : m_subcarrier(SubcarrierHz, FmChannel::MultiplexRate),
+      m_filter(LowPass(PassHz, StopHz, FmChannel::MultiplexRate, StopBandDb), Decimation),
+      m_rate(rresamp_crcf_create_default(RateUp, RateDown)), m_rateIn(RateDown), m_rateOut(RateUp)
 {
-    const float transition = static_cast<float>((StopHz - PassHz) / FmChannel::MultiplexRate);
-    const unsigned length = estimate_req_filter_len(transition, StopBandDb);
-    std::vector<float> taps(length);
-    liquid_firdes_kaiser(length, static_cast<float>((PassHz + StopHz) / 2 / FmChannel::MultiplexRate), StopBandDb,
-                         0, taps.data());
-    m_filter = firdecim_crcf_create(Decimation, taps.data(), length);
-    m_rate = rresamp_crcf_create_default(RateUp, RateDown);
     Reset();
 }
 
 RdsDemodulator::~RdsDemodulator()
 {
-    nco_crcf_destroy(m_subcarrier);
-    firdecim_crcf_destroy(m_filter);
     rresamp_crcf_destroy(m_rate);
 }
 
 void RdsDemodulator::Reset()
 {
-    nco_crcf_set_phase(m_subcarrier, 0);
-    nco_crcf_set_frequency(m_subcarrier, static_cast<float>(2 * M_PI * SubcarrierHz / FmChannel::MultiplexRate));
-    firdecim_crcf_reset(m_filter);
+    m_subcarrier.Reset();
+    m_filter.Reset();
     rresamp_crcf_reset(m_rate);
-    m_held = 0;
     m_rateHeld = 0;
     m_phase = 0;
     m_frequency = 0;
@@ -70,15 +62,12 @@ void RdsDemodulator::Reset()
 
 void RdsDemodulator::Process(const float* multiplex, std::size_t count, std::vector<std::uint8_t>& bits)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        Sample oscillator;
-        nco_crcf_cexpf(m_subcarrier, &oscillator);
-        nco_crcf_step(m_subcarrier);
-        m_pending[m_held] = multiplex[i] * std::conj(oscillator);
-        if (++m_held < Decimation)
-            continue;
-        m_held = 0;
-        firdecim_crcf_execute(m_filter, m_pending.data(), &m_rateIn[m_rateHeld]);
+    m_re.resize(count);
+    m_im.resize(count);
+    m_subcarrier.Process(multiplex, m_re.data(), m_im.data(), count);
+    const std::size_t filtered = m_filter.Process(m_re.data(), m_im.data(), count);
+    for (std::size_t i = 0; i < filtered; ++i) {
+        m_rateIn[m_rateHeld] = {m_re[i], m_im[i]};
         if (++m_rateHeld < RateDown)
             continue;
         m_rateHeld = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdr/FirDecimator.h"
+#include "sdr/FrequencyShift.h"
 #include "sdr/Liquid.h"
 
 #include <cstdint>
@@ -26,11 +28,11 @@ private:
 
     static constexpr unsigned SamplesPerBit = 16;
 
-    nco_crcf m_subcarrier;
-    firdecim_crcf m_filter;
+    FrequencyShift m_subcarrier;
+    FirDecimator m_filter;
+    std::vector<float> m_re;
+    std::vector<float> m_im;
     rresamp_crcf m_rate;
-    std::vector<Sample> m_pending;
-    std::size_t m_held = 0;
     std::vector<Sample> m_rateIn;
     std::vector<Sample> m_rateOut;
     std::size_t m_rateHeld = 0;

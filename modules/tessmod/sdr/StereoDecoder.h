@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sdr/FirDecimator.h"
 #include "sdr/Liquid.h"
 
 #include <cstdint>
@@ -33,22 +34,22 @@ public:
 private:
     void Output(float sum, float difference, std::vector<std::int16_t>& frames);
 
-    float m_pilotPhase = 0;
+    // The pilot's oscillator as a turning phasor, so that following it
+    // takes no sine or arctangent of the library's.
+    Sample m_pilot{1, 0};
     float m_pilotFrequency = 0;
     Sample m_pilotError{};
     Sample m_pilotLevel{};
     float m_deemphasis;
     float m_sumState = 0;
     float m_differenceState = 0;
-    firdecim_rrrf m_sumFilter;
-    firdecim_rrrf m_differenceFilter;
-    rresamp_rrrf m_leftRate;
-    rresamp_rrrf m_rightRate;
     std::vector<float> m_sum;
     std::vector<float> m_difference;
-    std::size_t m_held = 0;
-    float m_left[2] = {};
-    float m_right[2] = {};
+    FirDecimator m_audio;
+    rresamp_rrrf m_leftRate;
+    rresamp_rrrf m_rightRate;
+    float m_left[4] = {};
+    float m_right[4] = {};
     unsigned m_rateHeld = 0;
     float m_blend = 0;
     float m_blendTarget = 1;
