@@ -6,8 +6,8 @@
 //
 // snd-aloop joins its two devices crosswise: what is played on
 // Loopback,0,N is captured on Loopback,1,N. The tone is played at 44.1 kHz
-// and the speakers are heard at 48 kHz, so the loop's rate conversion is
-// part of what is checked. A recording of the loop's sound comes back from
+// and the speakers are heard at 48 kHz, so ALSA's rate conversion is part
+// of what is checked; on the one-rate cables (below) the module's own. A recording of the loop's sound comes back from
 // its file at the tone's pitch and length, and the speakers hear no gap
 // meanwhile.
 
@@ -26,19 +26,41 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* ToneInto = "plughw:Loopback,0,0";
-constexpr const char* RadioSoundCard = "plughw:Loopback,1,0";
-constexpr const char* Speakers = "plughw:Loopback,0,1";
-constexpr const char* SpeakersHeard = "plughw:Loopback,1,1";
+// The two cables and the rates their test ends run at. A snd-aloop cable
+// runs at the rate its playing end was set up with: on the one-rate cables
+// the tone's end takes 96 kHz first, so the radio's card, named without
+// ALSA's plug layer, can only capture at 96 kHz where the loop asks for
+// 48 kHz, and the loop asks the speakers for the rate it got.
+struct Cables {
+    const char* toneInto;
+    const char* radioSoundCard;
+    const char* speakers;
+    const char* speakersHeard;
+    unsigned toneRate;
+    unsigned heardRate;
+};
 
-constexpr unsigned ToneRate = 44100;
-constexpr unsigned HeardRate = 48000;
+constexpr Cables Converting{"plughw:Loopback,0,0", "plughw:Loopback,1,0", "plughw:Loopback,0,1", "plughw:Loopback,1,1",
+                            44100, 48000};
+constexpr Cables OneRate{"plughw:Loopback,0,2", "hw:Loopback,1,2", "plughw:Loopback,0,3", "plughw:Loopback,1,3", 96000,
+                         96000};
+
+// SOLVANE_TEST_CABLES=one-rate runs the suite on the one-rate cables.
+const Cables& TheCables()
+{
+    const char* chosen = std::getenv("SOLVANE_TEST_CABLES");
+    return chosen && std::string_view(chosen) == "one-rate" ? OneRate : Converting;
+}
+
+const Cables& cables = TheCables();
 constexpr double ToneHz = 1000;
 // Far above any noise, far below the tone's 16384.
 constexpr int Audible = 2000;
@@ -51,8 +73,8 @@ protected:
         const char* node = std::getenv("SOLVANE_TEST_RADIO");
         setenv("SOLVANE_TUNER", node ? node : "/dev/radio0", 1);
         setenv("SOLVANE_TUNER_REGION", "world", 1);
-        setenv("SOLVANE_TUNER_SOUND", RadioSoundCard, 1);
-        setenv("SOLVANE_TUNER_OUTPUT", Speakers, 1);
+        setenv("SOLVANE_TUNER_SOUND", cables.radioSoundCard, 1);
+        setenv("SOLVANE_TUNER_OUTPUT", cables.speakers, 1);
         s_module = LoadModule("Tessmod.dll", SOLVANE_APPDIR_BUILT);
         ASSERT_NE(s_module, nullptr) << LastModuleError();
         ASSERT_TRUE(ResolveRadioEntryPoints(s_module, s_entries));
@@ -70,9 +92,9 @@ protected:
         ASSERT_NE(s_module, nullptr);
         ASSERT_EQ(s_entries.HaveRadio(), 1) << "the emulated radio did not open";
         ASSERT_EQ(s_entries.GetRadioModule(), 2);
-        tone = std::make_unique<TonePlayer>(ToneInto, ToneRate, ToneHz);
+        tone = std::make_unique<TonePlayer>(cables.toneInto, cables.toneRate, ToneHz);
         ASSERT_EQ(tone->Error(), "");
-        heard = std::make_unique<Recorder>(SpeakersHeard, HeardRate);
+        heard = std::make_unique<Recorder>(cables.speakersHeard, cables.heardRate);
         ASSERT_EQ(heard->Error(), "");
     }
 
@@ -164,6 +186,35 @@ std::optional<Burst> FindBurst(const Recording& taken, std::size_t from)
     return burst;
 }
 
+// A recording as an Opus player reads it: the first channel at Opus's
+// 48 kHz, whether it read to its end, and its title.
+struct OpusFileRead {
+    int error = 0;
+    Recording sound;
+    bool whole = false;
+    std::string title;
+};
+
+OpusFileRead ReadOpusFile(const std::string& path)
+{
+    OpusFileRead read;
+    OggOpusFile* file = op_open_file(path.c_str(), &read.error);
+    if (!file)
+        return read;
+    read.sound.rate = 48000;
+    std::vector<opus_int16> block(11520);
+    int frames = 0;
+    while ((frames = op_read_stereo(file, block.data(), static_cast<int>(block.size()))) > 0) {
+        for (int i = 0; i < frames; ++i)
+            read.sound.samples.push_back(block[static_cast<std::size_t>(i) * 2]);
+    }
+    read.whole = frames == 0;
+    const char* title = opus_tags_query(op_tags(file, -1), "TITLE", 0);
+    read.title = title ? title : "";
+    op_free(file);
+    return read;
+}
+
 // The module encodes on a thread of its own: a second's burst of the tone
 // comes back from the file at its pitch and length, and the speakers hear
 // it with no more gaps than the same burst before and after the recording
@@ -175,7 +226,7 @@ TEST_F(RadioSound, RecordingKeepsTheBurstAndTheLoopGoesOnWithoutAGap)
     Record(300ms);
     const auto playBurst = [&] {
         const std::size_t from = Now();
-        tone->ToneFor(ToneRate);
+        tone->ToneFor(cables.toneRate);
         Record(1500ms);
         return FindBurst(Heard(), from);
     };
@@ -203,21 +254,12 @@ TEST_F(RadioSound, RecordingKeepsTheBurstAndTheLoopGoesOnWithoutAGap)
                 recording->gaps, after->gaps);
     EXPECT_LE(recording->gaps, std::max(before->gaps, after->gaps) + 2);
 
-    int error = 0;
-    OggOpusFile* file = op_open_file(path, &error);
-    ASSERT_NE(file, nullptr) << "opusfile error " << error;
-    Recording decoded;
-    decoded.rate = 48000;
-    std::vector<opus_int16> block(11520);
-    int frames = 0;
-    while ((frames = op_read_stereo(file, block.data(), static_cast<int>(block.size()))) > 0) {
-        for (int i = 0; i < frames; ++i)
-            decoded.samples.push_back(block[static_cast<std::size_t>(i) * 2]);
-    }
-    EXPECT_EQ(frames, 0) << "the file reads to its end";
-    EXPECT_STREQ(opus_tags_query(op_tags(file, -1), "TITLE", 0), "Loopback");
-    op_free(file);
+    const OpusFileRead read = ReadOpusFile(path);
     std::remove(path);
+    ASSERT_EQ(read.error, 0);
+    EXPECT_TRUE(read.whole) << "the file reads to its end";
+    EXPECT_EQ(read.title, "Loopback");
+    const Recording& decoded = read.sound;
     const std::optional<Burst> kept = FindBurst(decoded, 0);
     ASSERT_TRUE(kept) << "the file holds no tone";
     const double length = static_cast<double>(kept->end - kept->onset) / decoded.rate;
@@ -225,6 +267,40 @@ TEST_F(RadioSound, RecordingKeepsTheBurstAndTheLoopGoesOnWithoutAGap)
     EXPECT_NEAR(length, 1.0, 0.050);
     EXPECT_NEAR(decoded.PitchHz(kept->onset + decoded.FramesIn(100ms), kept->end - decoded.FramesIn(100ms)), ToneHz,
                 ToneHz * 0.005);
+}
+
+// A disk that fills up (a small tmpfs of the guest) ends the recording by
+// itself: the module says so once, and the file plays to where it ended.
+TEST_F(RadioSound, FullDiskEndsTheRecordingWithAPlayableFile)
+{
+    const char* const disk = std::getenv("SOLVANE_TEST_SMALL_DISK");
+    ASSERT_NE(disk, nullptr) << "the guest has no small disk";
+    const std::string path = std::string(disk) + "/full.opus";
+    std::remove(path.c_str());
+    tone->ToneOn();
+    s_entries.SetMode(1);
+    Record(300ms);
+    ASSERT_EQ(s_entries.StartRecording(path.c_str(), "Loopback"), 1);
+    char message[64] = "";
+    std::int32_t state = 2;
+    for (int i = 0; i < 100 && state == 2; ++i) {
+        Record(100ms);
+        state = s_entries.GetRecording(nullptr, nullptr, message, sizeof message);
+    }
+    EXPECT_EQ(state, 1) << "the recording went on with its disk full";
+    EXPECT_STREQ(message, "stopped: disk full");
+    s_entries.GetRecording(nullptr, nullptr, message, sizeof message);
+    EXPECT_STREQ(message, "") << "it is said once";
+    EXPECT_EQ(s_entries.StopRecording(), 0) << "it had ended by itself";
+
+    const OpusFileRead read = ReadOpusFile(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(read.error, 0);
+    EXPECT_TRUE(read.whole) << "the file reads to its end";
+    const double seconds = static_cast<double>(read.sound.samples.size()) / read.sound.rate;
+    std::printf("the full disk kept %.2f s\n", seconds);
+    EXPECT_GT(seconds, 0.5);
+    EXPECT_NEAR(read.sound.PitchHz(read.sound.FramesIn(100ms), read.sound.samples.size()), ToneHz, ToneHz * 0.005);
 }
 
 } // namespace

@@ -83,10 +83,19 @@ run_suite Desktop 240 "$tests/KernelDesktopTest"
 modprobe vivid n_devs=1 node_types=0x10
 modprobe snd-aloop index=7
 export SOLVANE_TEST_RADIO=/dev/radio0
+# A disk that a few seconds of recording fill.
+export SOLVANE_TEST_SMALL_DISK=/tmp/small-disk
+mkdir -p "$SOLVANE_TEST_SMALL_DISK"
+mount -t tmpfs -o size=32k tmpfs "$SOLVANE_TEST_SMALL_DISK" \
+  || echo "guest: no small disk for the recordings" >> "$out/booted"
 wait_for "$SOLVANE_TEST_RADIO" || echo "guest: $SOLVANE_TEST_RADIO is missing" >> "$out/booted"
 wait_for /dev/snd/controlC7 || echo "guest: snd-aloop's card is missing" >> "$out/booted"
 run_suite Radio 60 "$tests/RadioKernelTest"
-run_suite RadioSound 60 "$tests/RadioSoundKernelTest"
+run_suite RadioSound 90 "$tests/RadioSoundKernelTest"
+# The sound loop again on cables that take one rate only; the full disk
+# is the recorder's alone and is not tried twice.
+run_suite RadioSoundOneRate 90 env SOLVANE_TEST_CABLES=one-rate "$tests/RadioSoundKernelTest" \
+  --gtest_filter=-*FullDisk*
 run_suite RadioDesktop 90 "$tests/RadioDesktopKernelTest"
 
 touch "$out/finished"

@@ -87,7 +87,7 @@ set_target_properties(PresetPowerCutWriter PROPERTIES RUNTIME_OUTPUT_DIRECTORY $
 
 # One boot runs every suite; each suite is then its own ctest test. A
 # missing package or a guest that does not come up fails, never skips.
-set(kernel_suites Korvel Marlowin Mixer Desktop Radio RadioSound RadioDesktop)
+set(kernel_suites Korvel Marlowin Mixer Desktop Radio RadioSound RadioSoundOneRate RadioDesktop)
 add_test(NAME Kernel.Boot
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/bench.sh boot ${CMAKE_BINARY_DIR})
 set_tests_properties(Kernel.Boot PROPERTIES
