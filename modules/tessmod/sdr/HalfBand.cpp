@@ -2,9 +2,27 @@
 #include "sdr/Liquid.h"
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
 #include <numeric>
 
 namespace {
+
+// The highest response of the taps from half the rate less passHz to half
+// the rate, in dB.
+double StopBandPeakDb(const std::vector<float>& taps, double rate, double passHz)
+{
+    constexpr int Steps = 200;
+    double peak = 0;
+    for (int step = 0; step <= Steps; ++step) {
+        const double frequency = 0.5 - passHz / rate * step / Steps;
+        std::complex<double> sum;
+        for (std::size_t i = 0; i < taps.size(); ++i)
+            sum += static_cast<double>(taps[i]) * std::polar(1.0, -2 * M_PI * frequency * static_cast<double>(i));
+        peak = std::max(peak, std::abs(sum));
+    }
+    return 20 * std::log10(peak);
+}
 
 std::vector<float> OddTaps(const std::vector<float>& taps)
 {
@@ -80,17 +98,21 @@ std::size_t HalfBand::Process(float* first, float* second, std::size_t count)
 
 std::vector<float> HalfBand::Design(double rate, double passHz, float stopDb)
 {
-    const auto transition = static_cast<float>(2 * (0.25 - passHz / rate));
-    unsigned semiLength = 1;
-    while (estimate_req_filter_As(transition, 4 * semiLength + 1) < stopDb)
-        ++semiLength;
-    std::vector<float> taps(4 * semiLength + 1);
-    liquid_firdespm_halfband_ft(semiLength, transition, taps.data());
-    // Unity gain at 0 Hz; the taps that are zero in theory are so in fact.
-    const float sum = std::accumulate(taps.begin(), taps.end(), 0.0f);
-    for (std::size_t i = 0; i < taps.size(); ++i) {
-        const bool zero = i != taps.size() / 2 && (i - taps.size() / 2) % 2 == 0;
-        taps[i] = zero ? 0 : taps[i] / sum;
+    // Kaiser-windowed, as the other filters (liquid-dsp's equiripple
+    // half-band design leaks its search's memory), as short as reaches
+    // stopDb over the stop band, which the estimate of the length for a
+    // transition does not promise for a half-band filter.
+    std::vector<float> taps;
+    for (unsigned semiLength = 1; taps.empty() || StopBandPeakDb(taps, rate, passHz) > -stopDb; ++semiLength) {
+        taps.resize(4 * semiLength + 1);
+        liquid_firdes_kaiser(static_cast<unsigned>(taps.size()), 0.25f, stopDb, 0, taps.data());
+        // Unity gain at 0 Hz; the taps that are zero in theory are so in
+        // fact.
+        const float sum = std::accumulate(taps.begin(), taps.end(), 0.0f);
+        for (std::size_t i = 0; i < taps.size(); ++i) {
+            const bool zero = i != taps.size() / 2 && (i - taps.size() / 2) % 2 == 0;
+            taps[i] = zero ? 0 : taps[i] / sum;
+        }
     }
     return taps;
 }
