@@ -127,10 +127,13 @@ TEST(RtlTcpSource, SetsTheDongleUpAndTunesIt)
         EXPECT_TRUE(Contains(received, expected)) << int(expected[0]);
 }
 
-// A server that sent what the dongle had before the client tuned away:
-// 64 KiB of zeros, then, once told a frequency, samples of 255.
-TEST(RtlTcpSource, WhatWasSentBeforeARetuneIsNotTakenForTheNewFrequency)
+// A server that sent what the dongle had before the client tuned away,
+// 64 KiB, then as much again once told the new frequency: the receiver
+// skips the first by the stream's clock, which counts every byte, so none
+// may go missing in the source across the retune.
+TEST(RtlTcpSource, EverySampleSentIsHandedOverAcrossARetune)
 {
+    constexpr std::size_t Half = 65536;
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -142,8 +145,8 @@ TEST(RtlTcpSource, WhatWasSentBeforeARetuneIsNotTakenForTheNewFrequency)
     std::thread server([listener] {
         const int client = accept(listener, nullptr, nullptr);
         send(client, RtlHeader.data(), RtlHeader.size(), MSG_NOSIGNAL);
-        const std::vector<unsigned char> stale(65536, 0);
-        send(client, stale.data(), stale.size(), MSG_NOSIGNAL);
+        const std::vector<unsigned char> before(Half, 0);
+        send(client, before.data(), before.size(), MSG_NOSIGNAL);
         unsigned char command[5];
         std::size_t got = 0;
         while (got < sizeof command) {
@@ -153,9 +156,8 @@ TEST(RtlTcpSource, WhatWasSentBeforeARetuneIsNotTakenForTheNewFrequency)
             // Only a frequency after the set-up commands counts.
             got = command[0] == RtlTcpSource::Frequency && n == 5 && command[1] == 0x06 ? 5 : 0;
         }
-        const std::vector<unsigned char> fresh(4096, 255);
-        for (int i = 0; i < 50 && send(client, fresh.data(), fresh.size(), MSG_NOSIGNAL) > 0; ++i)
-            std::this_thread::sleep_for(2ms);
+        const std::vector<unsigned char> after(Half, 255);
+        send(client, after.data(), after.size(), MSG_NOSIGNAL);
         close(client);
     });
 
@@ -164,16 +166,17 @@ TEST(RtlTcpSource, WhatWasSentBeforeARetuneIsNotTakenForTheNewFrequency)
     ASSERT_TRUE(source.Open());
     std::this_thread::sleep_for(100ms);
     source.SetCenter(101'000'000);
-    std::vector<std::uint8_t> first;
+    std::vector<std::uint8_t> handed;
     source.Stream([&](const std::uint8_t* samples, std::size_t bytes) {
-        if (first.empty())
-            first.assign(samples, samples + bytes);
-        source.Cancel();
+        handed.insert(handed.end(), samples, samples + bytes);
+        if (handed.size() >= 2 * Half)
+            source.Cancel();
     });
     server.join();
     close(listener);
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(std::count(first.begin(), first.end(), 0), 0) << "stale samples after the retune";
+    ASSERT_EQ(handed.size(), 2 * Half);
+    EXPECT_EQ(std::count(handed.begin(), handed.begin() + Half, 0), static_cast<long>(Half)) << "out of order";
+    EXPECT_EQ(std::count(handed.begin() + Half, handed.end(), 255), static_cast<long>(Half));
 }
 
 TEST(RtlTcpSource, ADroppedConnectionEndsTheStreamAsLost)

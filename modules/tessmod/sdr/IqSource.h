@@ -30,7 +30,10 @@ public:
     virtual void SetPpm(int ppm) = 0;
 
     // Hands the samples to the sink on the calling thread until Cancel;
-    // false when the device or the connection was lost meanwhile.
+    // false when the device or the connection was lost meanwhile. Every
+    // sample the device sent is handed over, also those taken before a
+    // retune: the receiver tells them by the stream's clock, which counts
+    // on none being left out.
     virtual bool Stream(const Sink& sink) = 0;
     // Ends a running Stream soon; callable from any thread.
     virtual void Cancel() = 0;

@@ -141,7 +141,6 @@ void RtlTcpSource::SetCenter(std::uint32_t hertz)
     std::lock_guard guard(m_lock);
     m_center = hertz;
     Send(Frequency, hertz);
-    m_retuned = true;
 }
 
 void RtlTcpSource::SetSampleRate(std::uint32_t rate)
@@ -194,8 +193,6 @@ bool RtlTcpSource::Stream(const Sink& sink)
             [[maybe_unused]] const ssize_t drained = read(m_wake, &count, sizeof count);
             continue;
         }
-        if (m_retuned.exchange(false))
-            Discard(socket);
         const ssize_t n = recv(socket, buffer.data() + held, buffer.size() - held, 0);
         if (n <= 0) {
             if (n < 0 && (errno == EAGAIN || errno == EINTR))
@@ -211,20 +208,6 @@ bool RtlTcpSource::Stream(const Sink& sink)
             buffer[0] = buffer[whole];
     }
     return true;
-}
-
-// What the server sent before it was retuned waits in the connection, and
-// more of it the further a busy receiver has fallen behind: it is thrown
-// away (in whole pairs of I and Q) rather than taken for the new frequency.
-void RtlTcpSource::Discard(int socket)
-{
-    unsigned char bytes[ReadBytes];
-    ssize_t n = 0;
-    std::size_t total = 0;
-    while ((n = recv(socket, bytes, (sizeof bytes) - (total & 1), MSG_DONTWAIT)) > 0)
-        total += static_cast<std::size_t>(n);
-    if (total & 1)
-        recv(socket, bytes, 1, 0);
 }
 
 void RtlTcpSource::Cancel()

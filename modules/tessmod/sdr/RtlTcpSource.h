@@ -44,7 +44,6 @@ private:
     int Connect();
     bool ReadHeader(int socket);
     void Send(Command command, std::uint32_t value);
-    void Discard(int socket);
     void Fail(std::string error);
 
     std::string m_host;
@@ -54,7 +53,6 @@ private:
     int m_socket = -1;
     int m_wake = -1;
     std::atomic<bool> m_cancel{false};
-    std::atomic<bool> m_retuned{false};
     std::uint32_t m_center = 100'000'000;
     std::uint32_t m_rate = 2'048'000;
     int m_ppm = 0;
