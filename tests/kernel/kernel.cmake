@@ -45,11 +45,8 @@ solvane_add_kernel_suite(KernelDesktopTest
     ${CMAKE_CURRENT_LIST_DIR}/CardMixer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramOutput.cpp
     ${PROJECT_SOURCE_DIR}/tests/desktop/DesktopMain.cpp
-    ${PROJECT_SOURCE_DIR}/tests/desktop/DesktopSession.cpp
-  LIBS solvane_windows)
-target_include_directories(KernelDesktopTest PRIVATE ${PROJECT_SOURCE_DIR}/tests/desktop)
+  LIBS desktop_session solvane_windows)
 add_dependencies(KernelDesktopTest solvane Tessmod Contora RecordingTessmod)
-target_compile_definitions(KernelDesktopTest PRIVATE RECORDING_MODULE_COMPLETE="$<TARGET_FILE:RecordingTessmod>")
 
 # The radio module on the kernel's emulated radio (vivid), its sound loop on
 # snd-aloop, and the program scanning that radio.
@@ -68,12 +65,9 @@ solvane_add_kernel_suite(RadioDesktopKernelTest
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RadioDesktopKernelTest.cpp
     ${PROJECT_SOURCE_DIR}/tests/desktop/DesktopMain.cpp
-    ${PROJECT_SOURCE_DIR}/tests/desktop/DesktopSession.cpp
     ${PROJECT_SOURCE_DIR}/tests/desktop/FaceReadout.cpp
-  LIBS solvane_windows)
-target_include_directories(RadioDesktopKernelTest PRIVATE ${PROJECT_SOURCE_DIR}/tests/desktop)
+  LIBS desktop_session solvane_windows)
 add_dependencies(RadioDesktopKernelTest solvane Tessmod Contora RecordingTessmod)
-target_compile_definitions(RadioDesktopKernelTest PRIVATE RECORDING_MODULE_COMPLETE="$<TARGET_FILE:RecordingTessmod>")
 add_dependencies(RadioKernelTest Tessmod)
 add_dependencies(RadioSoundKernelTest Tessmod)
 add_dependencies(MarlowinKernelTest tunerprobe)
