@@ -76,6 +76,10 @@ TEST_F(WaylandDesktop, RunsOnXWaylandUnlessOnlyWaylandIsThereOrChosen)
         EXPECT_EQ(Shell().toStdString(), c.shell)
             << "QT_QPA_PLATFORM=\"" << c.chosen << "\"" << (c.withXServer ? " with" : " without") << " XWayland";
         StopPlayer(player.get());
+        // The compositor lists a window for a moment after its program
+        // ended: the next case must read its own window, not this one.
+        ASSERT_TRUE(WaitFor([&] { return sway.WindowShell(QStringLiteral("Solvane")).isEmpty(); }, 10000))
+            << "the window outlived its program";
     }
 }
 
