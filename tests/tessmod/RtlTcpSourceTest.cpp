@@ -17,6 +17,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// A socket listening for one client on a free port of the loopback.
+int LoopbackListener(unsigned short& port)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    listen(listener, 1);
+    return listener;
+}
+
 // One client at a time on a port of the loopback: sends the header it is
 // given and a block of samples, keeps what the client sends, and hangs up
 // when told to.
@@ -24,15 +39,7 @@ class TinyServer {
 public:
     explicit TinyServer(std::string header) : m_header(std::move(header))
     {
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        listen(m_listener, 1);
+        m_listener = LoopbackListener(m_port);
         m_thread = std::thread([this] { Serve(); });
     }
     ~TinyServer()
@@ -134,14 +141,8 @@ TEST(RtlTcpSource, SetsTheDongleUpAndTunesIt)
 TEST(RtlTcpSource, EverySampleSentIsHandedOverAcrossARetune)
 {
     constexpr std::size_t Half = 65536;
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    listen(listener, 1);
+    unsigned short port = 0;
+    const int listener = LoopbackListener(port);
     std::thread server([listener] {
         const int client = accept(listener, nullptr, nullptr);
         send(client, RtlHeader.data(), RtlHeader.size(), MSG_NOSIGNAL);
@@ -161,7 +162,7 @@ TEST(RtlTcpSource, EverySampleSentIsHandedOverAcrossARetune)
         close(client);
     });
 
-    RtlTcpSource source("127.0.0.1", std::to_string(ntohs(address.sin_port)));
+    RtlTcpSource source("127.0.0.1", std::to_string(port));
     source.SetCenter(88'000'000);
     ASSERT_TRUE(source.Open());
     std::this_thread::sleep_for(100ms);
